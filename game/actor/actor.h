@@ -1,0 +1,45 @@
+// The record of one character, shared by the player and the wanderers, and its animation.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+enum ActorMode : int32_t {
+  Stand = 0,
+  Run = 1,
+  Jump = 2,
+};
+
+enum ActorAnim : int32_t {
+  AnimRun = 1,
+  AnimJump = 2,
+  AnimFall = 3,
+  AnimStand = 4,
+};
+
+struct Actor {
+  Vec3 pos;
+  Vec3 faceDir;
+  float yaw;
+  float riseSpeed;
+  int32_t model;
+  int32_t mode;
+  int32_t animMain;
+  float animMainTime;
+  int32_t animFade;
+  float animFadeTime;
+  float animMix;
+};
+
+void ActorInit(Actor* actor, Vec3 pos);
+void ActorPlayAnim(Actor* actor, int animNumber);
+void ActorAnimStep(Actor* actor);
+void ActorTurnStep(Actor* actor);
+
+// One step of an actor: frame pin, mode machine, gravity, turn, move, animate.
+void ActorStep(Actor* actor, Vec3 move, int jump);
+// Moves the actor through the stage by one step's move vector.
+void ActorMove(Actor* actor, Vec3 move);
+// Adjusts the move so that the actor ends up beside `other` instead of inside it.
+void ActorSeparate(const Actor* actor, Vec3& move, const Actor* other);

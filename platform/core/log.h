@@ -1,0 +1,12 @@
+// Log.txt: one line per event (start, renderer, failed loads with file and reason, shutdown).
+#pragma once
+
+namespace mirage {
+
+// Truncates (or creates) the log in the working folder. Called by libInit.
+void logOpen(const char* path = "Log.txt");
+void logClose();
+// Appends one line (a newline is added). Before logOpen, lines go to stderr only.
+void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace mirage

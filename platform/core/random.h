@@ -1,0 +1,13 @@
+// The platform's random numbers: a 32-bit Mersenne Twister with our own mapping to 0..n, so one
+// seed gives the same sequence with every standard library.
+#pragma once
+
+#include <cstdint>
+
+namespace mirage {
+
+void randomSeed(uint32_t seed);
+// Uniform in 0..n inclusive (0 for n <= 0).
+int32_t randomRange(int32_t n);
+
+}  // namespace mirage

@@ -1,0 +1,62 @@
+// The interface between the renderer and every model shader, the platform's own and the user
+// shaders loaded with loadVertexShader / loadPixelShader alike.
+//
+// A .vso / .pso file holds the body of a GLSL shader without a #version line. The platform
+// prepends
+//     #version 330 core            (OpenGL ES builds: #version 300 es + precision highp float;)
+//     #define MIRAGE_MAX_BONES 48
+// and compiles it at load.
+//
+// Vertex attributes (vertex shader inputs):
+//     layout(location = 0) in vec3 aPosition;     mesh space
+//     layout(location = 1) in vec3 aNormal;       mesh space
+//     layout(location = 2) in vec2 aTexCoord;     origin top left, as in the model file
+//     layout(location = 3) in vec4 aColor;        vertex colour, (1,1,1,1) when the mesh has none
+//     layout(location = 4) in vec4 aBoneIndices;  indices into uBones, as floats
+//     layout(location = 5) in vec4 aBoneWeights;  sum 1 for skinned meshes, 0 otherwise
+//
+// Uniforms (all matrices map column vectors: write uProjection * uView * uWorld * p):
+//     mat4 uWorld;            static mesh: its frame's world matrix; skinned mesh: identity
+//     mat4 uView;
+//     mat4 uProjection;
+//     mat4 uBones[MIRAGE_MAX_BONES];  skinned mesh: bone offset times bone world matrix
+//     int  uSkinned;          1 for a skinned mesh
+//     vec4 uDiffuse;          material diffuse rgb and alpha
+//     vec3 uAmbient, uSpecular, uEmissive;
+//     float uPower;           specular exponent (0: no highlight)
+//     int  uHasTexture;       1 when texture slot 0 holds the material's texture or a bound one
+//     int  uLighting;         1 while lighting is on
+//     vec3 uLightDirection;   direction the light travels, unit length (normalise(1,-1,1))
+//     vec3 uLightDiffuse, uLightSpecular, uLightAmbient;
+//     vec3 uEyePosition;      world space
+//     vec2 uTargetSize;       size in pixels of the target being drawn
+//     sampler2D uTexture0 ... uTexture11;
+//
+// Skinning, exactly as the platform's own vertex shader does it:
+//     mat4 skin = uBones[int(aBoneIndices.x)] * aBoneWeights.x
+//               + uBones[int(aBoneIndices.y)] * aBoneWeights.y
+//               + uBones[int(aBoneIndices.z)] * aBoneWeights.z
+//               + uBones[int(aBoneIndices.w)] * aBoneWeights.w;
+//     mat4 model = uSkinned == 1 ? skin : uWorld;
+//     vec4 world = model * vec4(aPosition, 1.0);
+//     vec3 worldNormal = normalize(mat3(model) * aNormal);
+//
+// Varyings the platform's own vertex shader writes (so either stage can be replaced alone):
+//     out vec3 vWorldPosition; out vec3 vWorldNormal; out vec3 vViewNormal;
+//     out vec2 vTexCoord; out vec4 vColor;
+// Pixel shader output: layout(location = 0) out vec4 fragColor;
+//
+// Screens: a screen bound to a slot with bindShaderTexture and sampled at
+// gl_FragCoord.xy / uTargetSize shows, point for point, what lies behind the fragment, when
+// the screen was drawn with the same camera and the same horizontal and vertical scale.
+#pragma once
+
+namespace mirage {
+
+constexpr int kMaxBonesPerDraw = 48;
+constexpr int kUserTextureSlots = 12;
+
+// The text the platform puts before every shader body.
+const char* shaderPrelude();
+
+}  // namespace mirage

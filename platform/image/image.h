@@ -1,0 +1,26 @@
+// Decoded images (CPU side). The renderer uploads them lazily; nothing here touches GL.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mirage {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes, top row first
+  // Owned by the renderer: its texture object for this image (0 until first use).
+  uint32_t gpuTexture = 0;
+};
+
+// Decodes TGA, PNG, BMP or JPEG. On failure returns null and sets *error to the reason.
+std::shared_ptr<Image> decodeImageFile(const std::string& path, std::string* error);
+std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::string* error);
+
+// The image behind an image handle, or null.
+Image* imageFromHandle(int32_t handle);
+
+}  // namespace mirage

@@ -1,0 +1,201 @@
+// mirage platform API: the one header between the game and everything below it.
+//
+// The game (game/) includes only this file. Every record the game reads and every
+// operation it calls lives here. Handles are positive 32-bit integers; -1 means
+// "none" and every operation accepts it (and any stale or wrong-kind handle) without
+// effect, returning -1 where it returns a status.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
+
+struct Vec3 {
+  float x, y, z;
+};
+
+// Row-vector convention: a point p is transformed as p * M; the translation is m[3][0..2].
+struct Mat4 {
+  float m[4][4];
+};
+
+// One polygon of a collision query result (19 consecutive 32-bit fields).
+struct PolyHit {
+  int32_t valid;    // 1 in every record of a result
+  Vec3 contact;     // sphere query: nearest point of the polygon to the centre; capsule: (0,0,0)
+  int32_t frameNo;  // frame the polygon belongs to
+  int32_t polyNo;   // index in the model's collision polygon list
+  int32_t meshNo;   // mesh the polygon comes from
+  Vec3 vertex[3];   // corners in world coordinates
+  Vec3 normal;      // unit (v1-v0)x(v2-v0), or (-1,-1,-1) for a degenerate triangle
+};
+
+// Result of a collision query; the caller releases it with freeHitList.
+struct PolyHitList {
+  int32_t count;
+  PolyHit* polys;  // may be null when count is 0
+};
+
+struct LineHit {
+  int32_t hit;  // 1 when the segment meets the triangle
+  Vec3 point;   // where it meets it (meaningful only when hit is 1)
+};
+
+// Packed colour, byte order blue, green, red, alpha (0xAARRGGBB as a little-endian word).
+struct Color32 {
+  uint8_t blue, green, red, alpha;
+};
+
+// Vertex of a textured 3D triangle for drawTriangles3D.
+struct TexVertex {
+  Vec3 position;
+  Vec3 normal;
+  Color32 diffuse;
+  Color32 specular;
+  float u, v;
+  float auxU, auxV;
+};
+
+static_assert(sizeof(Vec3) == 12);
+static_assert(sizeof(Mat4) == 64);
+static_assert(sizeof(PolyHit) == 76);
+static_assert(sizeof(Color32) == 4);
+static_assert(sizeof(TexVertex) == 48);
+static_assert(sizeof(LineHit) == 16);
+
+// Rectangle for clearTarget, in pixels of the current target; null clears it all.
+struct TargetRect {
+  int32_t left, top, right, bottom;
+};
+
+// ---------------------------------------------------------------------------
+// Vector helpers
+// ---------------------------------------------------------------------------
+
+Vec3 VecAdd(Vec3 a, Vec3 b);
+Vec3 VecSub(Vec3 a, Vec3 b);
+Vec3 VecScale(Vec3 a, float s);
+Vec3 VecCross(Vec3 a, Vec3 b);
+float VecDot(Vec3 a, Vec3 b);
+// Row vector (x, y, z, 1) times m; the w column is ignored (no divide).
+Vec3 VecTransform(Vec3 v, Mat4 m);
+// 0 when the squared length is below 1e-7.
+float VecLength(Vec3 v);
+// (-1, -1, -1) when the squared length is below 1e-7.
+Vec3 VecNormalize(Vec3 v);
+Mat4 MatIdentity();
+Mat4 MatMultiply(Mat4 a, Mat4 b);  // a then b for row vectors: p * a * b
+Mat4 MatRotationX(float a);
+Mat4 MatRotationY(float a);  // turns +Z into (sin a, 0, cos a)
+Mat4 MatRotationZ(float a);
+Mat4 MatTranslation(Vec3 t);
+Mat4 MatScaling(Vec3 s);
+
+// ---------------------------------------------------------------------------
+// Scan codes and pad selection
+// ---------------------------------------------------------------------------
+
+enum : int32_t {
+  KeyEscape = 0x01,
+  KeyLeftShift = 0x2A,
+  KeyZ = 0x2C,
+  KeyX = 0x2D,
+  KeyC = 0x2E,
+  KeyUp = 0xC8,
+  KeyDown = 0xD0,
+  KeyLeft = 0xCB,
+  KeyRight = 0xCD,
+};
+
+enum : int32_t {
+  PadSelectKeyboard = 0x1000,  // readPad: OR with a pad number (from 1) to merge the keyboard
+};
+
+// ---------------------------------------------------------------------------
+// System: window, frame pacing, input, random numbers
+// ---------------------------------------------------------------------------
+
+int setWindowed(int windowed);  // before libInit; 1 = window (the only mode built)
+int libInit();                  // window 640x480, GL context, input, Log.txt; <0 on failure
+int libEnd();                   // releases everything still open and closes the window
+int pumpMessages();             // 0 go on; -1 once the window is closed; blocks while unfocused
+int keyDown(int scanCode);      // 1 while the key (DirectInput scan code) is held
+int readPad(int which);         // input mask; 0x1001 = pad 1 merged with the keyboard
+int clearTarget(const TargetRect* area);  // black, depth 1.0; null = whole target
+int present();                  // show the back buffer, paced to the display
+int randomInt(int n);           // uniform integer 0..n inclusive
+
+// ---------------------------------------------------------------------------
+// Models, animation, pose
+// ---------------------------------------------------------------------------
+
+int loadModel(const char* file);  // .x (text, binary, compressed) or .mqo
+int duplicateModel(int model);    // shares data; own position, rotation, attachments, overrides
+int deleteModel(int model);
+int attachAnim(int model, int animNo, int sourceModel, int matchByName);  // attach index or -1
+int detachAnim(int model, int attachIndex);
+float getAnimTotalTime(int model, int attachIndex);  // -1 for an empty slot
+int setAnimTime(int model, int attachIndex, float time);  // clamped to [0, total]
+int setAnimBlend(int model, int attachIndex, float weight);
+int getAttachedAnim(int model, int attachIndex);  // animation number, -1 for an empty slot
+int resetFrameUserMatrix(int model, int frame);
+Mat4 getFrameLocalMatrix(int model, int frame);  // identity for a bad handle or frame
+int setFrameUserMatrix(int model, int frame, Mat4 m);
+int setModelPosition(int model, Vec3 pos);
+int setModelRotation(int model, Vec3 angles);  // radians about X, Y, Z
+
+int loadImage(const char* file, int flags);  // TGA, PNG, BMP, JPEG; flags 0
+int deleteImage(int image, int flags);
+
+// ---------------------------------------------------------------------------
+// Collision
+// ---------------------------------------------------------------------------
+
+// Builds collision data of frame `frame` (-1: all) at the model's current placement.
+int setupCollision(int model, int frame, int cellsX, int cellsY, int cellsZ);
+// Every polygon whose distance from the centre is at most the radius, ascending polyNo.
+PolyHitList collideSphere(int model, int frame, Vec3 centre, float radius);
+// Every polygon whose distance from the segment a-b is at most the radius, ascending polyNo.
+PolyHitList collideCapsule(int model, int frame, Vec3 a, Vec3 b, float radius);
+void freeHitList(PolyHitList* list);  // releases the records and empties the list
+
+// 1 when the distance between segment a-b and the triangle is strictly less than r.
+int capsuleTriangleHit(Vec3 a, Vec3 b, float r, Vec3 v0, Vec3 v1, Vec3 v2);
+// Edges and end points count; in-plane segments and degenerate triangles give 0.
+LineHit segmentTriangleHit(Vec3 a, Vec3 b, Vec3 v0, Vec3 v1, Vec3 v2);
+// 1 when the axis segments are closer than ra + rb (strictly).
+int capsuleCapsuleHit(Vec3 a0, Vec3 a1, float ra, Vec3 b0, Vec3 b1, float rb);
+
+// ---------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------
+
+enum : int32_t {
+  DrawTargetBackBuffer = -2,
+};
+
+enum : int32_t {
+  TexAddressWrap = 1,
+  TexAddressMirror = 2,
+  TexAddressClamp = 3,
+  TexAddressBorder = 4,
+};
+
+int createScreen(int width, int height, int withAlpha);  // offscreen colour + depth target
+int setDrawTarget(int target);  // screen handle or -2; resets camera, projection, aspect 1
+int setCamera(Vec3 eye, Vec3 target);  // left-handed look-at, up +Y
+int setCameraAspect(float aspect);     // horizontal aspect factor until the next setDrawTarget
+int drawModel(int model);
+int modelUserShaders(int on);
+int loadVertexShader(const char* file);
+int loadPixelShader(const char* file);
+int useVertexShader(int shader);  // <= 0 selects none
+int usePixelShader(int shader);
+int bindShaderTexture(int slot, int handle);  // slot 0..15; screen or image; -1 empties
+int setLighting(int on);
+int setDepthBuffer(int on);                 // depth test of drawTriangles3D
+int setTexAddressing(int mode, int stage);  // stage -1 = all twelve
+Color32 packColor(int red, int green, int blue, int alpha);
+int drawTriangles3D(const TexVertex* vertices, int triangleCount, int image, int transparent);

@@ -10,3 +10,13 @@ bool gfxInit(int backBufferWidth, int backBufferHeight);
 void gfxShutdown();
 
 }  // namespace mirage
+
+#include <string>
+
+namespace mirage {
+
+// Writes the back buffer as it is now (after present) to a PNG file. False with *error set
+// when it cannot.
+bool gfxCapturePng(const std::string& path, std::string* error);
+
+}  // namespace mirage

@@ -29,3 +29,10 @@ Color32 packColor(int red, int green, int blue, int alpha) {
                  static_cast<uint8_t>(red), static_cast<uint8_t>(alpha)};
 }
 int drawTriangles3D(const TexVertex*, int, int, int) { return -1; }
+
+namespace mirage {
+bool gfxCapturePng(const std::string&, std::string* error) {
+  if (error) *error = "capturing pictures is not built yet";
+  return false;
+}
+}  // namespace mirage

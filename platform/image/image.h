@@ -23,4 +23,7 @@ std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::
 // The image behind an image handle, or null.
 Image* imageFromHandle(int32_t handle);
 
+// Releases every image still open (libEnd, after the renderer has dropped its textures).
+void imagesReleaseAll();
+
 }  // namespace mirage

@@ -15,4 +15,5 @@ std::shared_ptr<Image> decodeImageMemory(const uint8_t*, size_t, std::string* er
   return nullptr;
 }
 Image* imageFromHandle(int32_t) { return nullptr; }
+void imagesReleaseAll() {}
 }  // namespace mirage

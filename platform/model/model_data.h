@@ -135,4 +135,7 @@ void modelFrameWorlds(const ModelInstance& instance, std::vector<Mat4>& worlds);
 // "line L: reason" or "offset B: reason". Textures are looked up beside the file.
 std::shared_ptr<ModelData> loadModelData(const std::string& path, std::string* error);
 
+// Releases every model instance still open (libEnd).
+void modelsReleaseAll();
+
 }  // namespace mirage

@@ -25,4 +25,5 @@ std::shared_ptr<ModelData> loadModelData(const std::string&, std::string* error)
   if (error) *error = "model loading is not built yet";
   return nullptr;
 }
+void modelsReleaseAll() {}
 }  // namespace mirage

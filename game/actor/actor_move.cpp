@@ -1,0 +1,174 @@
+// Moves an actor through the stage: wall slide and push-out, ceilings, floors, landing and
+// walking off ledges.
+#include <cmath>
+
+#include "game/actor/actor.h"
+#include "game/game.h"
+
+namespace {
+
+constexpr float BodyHeight = 700.0f;  // the body capsule runs from the feet to this height
+constexpr float BodyRadius = 200.0f;
+constexpr float GatherMargin = 800.0f;  // query radius beyond the move's length
+constexpr float MovingLimit = 0.01f;
+constexpr float WallNormalLimit = 1e-6f;
+constexpr float WallStepHeight = 1.0f;  // walls wholly below feet + this are the sides of steps
+constexpr int MaxListed = 2048;
+constexpr int PushPasses = 16;
+constexpr float PushDistance = 5.0f;
+constexpr float GroundProbeDepth = 40.0f;  // how far below the feet a grounded actor keeps floor
+constexpr float AirProbeDepth = 1.0f;
+constexpr float LedgeHopSpeed = 20.0f;
+
+struct WallList {
+  const PolyHit* polys[MaxListed];
+  int count;
+};
+
+Vec3 Lifted(Vec3 p, float height) { return Vec3{p.x, p.y + height, p.z}; }
+
+bool Touches(Vec3 feet, const PolyHit* wall) {
+  return capsuleTriangleHit(feet, Lifted(feet, BodyHeight), BodyRadius, wall->vertex[0],
+                            wall->vertex[1], wall->vertex[2]) != 0;
+}
+
+bool TouchesAny(Vec3 feet, const WallList& walls) {
+  for (int i = 0; i < walls.count; ++i) {
+    if (Touches(feet, walls.polys[i])) return true;
+  }
+  return false;
+}
+
+// Pushes the candidate out along the normals of the walls it touches, at most 16 passes;
+// after that it stays where the pushes left it.
+Vec3 PushOut(Vec3 candidate, const WallList& walls) {
+  for (int pass = 0; pass < PushPasses; ++pass) {
+    for (int i = 0; i < walls.count; ++i) {
+      const PolyHit* wall = walls.polys[i];
+      if (!Touches(candidate, wall)) continue;
+      candidate = VecAdd(candidate, VecScale(wall->normal, PushDistance));
+      if (!TouchesAny(candidate, walls)) return candidate;
+    }
+  }
+  return candidate;
+}
+
+// Slides the move along each touched wall in turn, each slide starting again from the start
+// position; ends early once a slide reaches a free spot, else pushes out.
+Vec3 SlideAlongWalls(Vec3 start, Vec3 move, const WallList& walls) {
+  Vec3 candidate = VecAdd(start, move);
+  bool wallHit = false;
+  for (int i = 0; i < walls.count; ++i) {
+    const PolyHit* wall = walls.polys[i];
+    if (!Touches(candidate, wall)) continue;
+    wallHit = true;
+    const Vec3 across = VecCross(move, wall->normal);
+    const Vec3 slide = VecCross(wall->normal, across);
+    candidate = VecAdd(start, slide);
+    if (!TouchesAny(candidate, walls)) return candidate;
+  }
+  if (wallHit) candidate = PushOut(candidate, walls);
+  return candidate;
+}
+
+}  // namespace
+
+void ActorMove(Actor* actor, Vec3 move) {
+  const Vec3 start = actor->pos;
+  Vec3 candidate = VecAdd(start, move);
+
+  const float radius = VecLength(move) + GatherMargin;
+  PolyHitList list = collideSphere(gStageModel, -1, start, radius);
+
+  const bool moving = std::fabs(move.x) > MovingLimit || std::fabs(move.z) > MovingLimit;
+
+  if (list.count > 0) {
+    WallList walls;
+    walls.count = 0;
+    const PolyHit* floors[MaxListed];
+    int floorCount = 0;
+
+    const float stepTop = start.y + WallStepHeight;
+    for (int i = 0; i < list.count; ++i) {
+      const PolyHit* poly = &list.polys[i];
+      const float ny = poly->normal.y;
+      if (ny > -WallNormalLimit && ny < WallNormalLimit) {
+        const bool aboveStep = poly->vertex[0].y > stepTop || poly->vertex[1].y > stepTop ||
+                               poly->vertex[2].y > stepTop;
+        if (aboveStep && walls.count < MaxListed) walls.polys[walls.count++] = poly;
+      } else if (floorCount < MaxListed) {
+        // Floors and ceilings alike; a NaN normal lands here too.
+        floors[floorCount++] = poly;
+      }
+    }
+
+    if (walls.count > 0) {
+      if (moving) {
+        candidate = SlideAlongWalls(start, move, walls);
+      } else if (TouchesAny(candidate, walls)) {
+        candidate = PushOut(candidate, walls);
+      }
+    }
+
+    if (floorCount > 0) {
+      if (actor->mode == Jump && actor->riseSpeed > 0.0f) {
+        // Rising: stop the head just under the lowest ceiling along the body's axis.
+        bool hit = false;
+        float lowest = 0.0f;
+        const Vec3 top = Lifted(candidate, BodyHeight);
+        for (int i = 0; i < floorCount; ++i) {
+          const PolyHit* poly = floors[i];
+          const LineHit h =
+              segmentTriangleHit(candidate, top, poly->vertex[0], poly->vertex[1], poly->vertex[2]);
+          if (h.hit && (!hit || h.point.y <= lowest)) {
+            lowest = h.point.y;
+            hit = true;
+          }
+        }
+        if (hit) {
+          candidate.y = lowest - BodyHeight;
+          actor->riseSpeed = -actor->riseSpeed;
+        }
+      } else {
+        // Standing, running or falling: the highest floor along the axis carries the feet.
+        const float depth = actor->mode == Jump ? AirProbeDepth : GroundProbeDepth;
+        const Vec3 top = Lifted(candidate, BodyHeight);
+        const Vec3 bottom{candidate.x, candidate.y - depth, candidate.z};
+        bool hit = false;
+        float highest = 0.0f;
+        for (int i = 0; i < floorCount; ++i) {
+          const PolyHit* poly = floors[i];
+          const LineHit h =
+              segmentTriangleHit(top, bottom, poly->vertex[0], poly->vertex[1], poly->vertex[2]);
+          if (h.hit && (!hit || h.point.y >= highest)) {
+            highest = h.point.y;
+            hit = true;
+          }
+        }
+        if (hit) {
+          candidate.y = highest;
+          actor->riseSpeed = 0.0f;
+          if (actor->mode == Jump) {
+            if (moving) {
+              ActorPlayAnim(actor, AnimRun);
+              actor->mode = Run;
+            } else {
+              ActorPlayAnim(actor, AnimStand);
+              actor->mode = Stand;
+            }
+            actor->animMix = 1.0f;  // a landing shows at full weight at once
+          }
+        } else if (actor->mode != Jump) {
+          // Walked off a ledge: a small hop, then the fall.
+          actor->mode = Jump;
+          actor->riseSpeed = LedgeHopSpeed;
+          ActorPlayAnim(actor, AnimFall);
+        }
+      }
+    }
+  }
+
+  actor->pos = candidate;
+  setModelPosition(actor->model, candidate);
+  freeHitList(&list);
+}

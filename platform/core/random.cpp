@@ -1,5 +1,7 @@
 #include "platform/core/random.h"
 
+#include <chrono>
+#include <optional>
 #include <random>
 
 #include "platform/platform.h"
@@ -8,9 +10,12 @@ namespace mirage {
 
 namespace {
 std::mt19937 gTwister(5489u);
-}
+std::optional<uint32_t> gSeedOverride;
+}  // namespace
 
-void randomSeed(uint32_t seed) { gTwister.seed(seed); }
+void randomSeed(uint32_t seed) {
+  gTwister.seed(seed);
+}
 
 int32_t randomRange(int32_t n) {
   if (n <= 0) return 0;
@@ -25,6 +30,26 @@ int32_t randomRange(int32_t n) {
   return static_cast<int32_t>(draw % range);
 }
 
+void randomSeedOverride(uint32_t seed) {
+  gSeedOverride = seed;
+}
+void randomClearSeedOverride() {
+  gSeedOverride.reset();
+}
+
+void randomSeedAtStart() {
+  if (gSeedOverride) {
+    randomSeed(*gSeedOverride);
+    return;
+  }
+  // Milliseconds of the monotonic clock (time since boot), as a millisecond timer counts them.
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  randomSeed(static_cast<uint32_t>(ms.count()));
+}
+
 }  // namespace mirage
 
-int randomInt(int n) { return mirage::randomRange(n); }
+int randomInt(int n) {
+  return mirage::randomRange(n);
+}

@@ -1,0 +1,35 @@
+// The device backends behind the system operations of platform.h. Each backend (sdl/: a real
+// window with keyboard and pads; script/: no visible window, input fed by a caller) fills in
+// the same small set of functions; system.cpp picks one at libInit and does the shared work
+// around it (Log.txt, random seed, renderer start and shutdown, release of every handle).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/device/input_map.h"
+
+namespace mirage {
+
+struct DeviceBackend {
+  const char* name;
+  // Opens SDL, the window and the GL context. False (with a Log.txt line) on failure, with
+  // everything it opened closed again.
+  bool (*open)();
+  // Closes the window and SDL.
+  void (*close)();
+  // Handles waiting events; true once the window has been closed.
+  bool (*pump)();
+  // Every key by DirectInput scan code, as of the last pump.
+  const KeyState& (*keys)();
+  // readPad mask of pad `pad` (counted from 1; 0 = none) without the keyboard.
+  uint32_t (*padBits)(int pad);
+  // Shows the back buffer.
+  void (*present)();
+};
+
+const DeviceBackend& sdlDevice();
+const DeviceBackend& scriptDevice();
+// True when the caller has switched the script device on (tests and tools).
+bool scriptDeviceEnabled();
+
+}  // namespace mirage

@@ -1,0 +1,31 @@
+// The default input mapping: keyboard keys (by DirectInput scan code) and pad inputs to the
+// bits of the readPad mask. Pure functions, shared by every device backend.
+#pragma once
+
+#include <SDL2/SDL_scancode.h>
+
+#include <array>
+#include <cstdint>
+
+namespace mirage {
+
+// State of every key by DirectInput scan code (0x00..0xFF), true while held.
+using KeyState = std::array<bool, 256>;
+
+// DirectInput scan code of an SDL scancode, 0 for keys that have none.
+int scanCodeFromSdl(SDL_Scancode scancode);
+
+// Mask bits of the held keys: arrows and keypad 8/4/6/2, Z X C A S D Q W, Escape, Space.
+uint32_t keyboardMask(const KeyState& keys);
+
+// Stick axis raw value (-32768..32767) scaled to -1000..1000, reading 0 inside the dead zone
+// of 35 % of full travel; outside it the rest of the travel is spread over 1..1000 again.
+int stickAxis(int raw);
+constexpr int kStickDeadZone = 350;
+
+// Mask of a pad from its scaled stick axes and its buttons (bit k-1 set = button k held,
+// k = 1..24): X < 0 left, X > 0 right, Y < 0 up, Y > 0 down, button k -> 1 << (k + 3).
+uint32_t padMask(int stickX, int stickY, uint32_t buttons);
+constexpr int kPadButtons = 24;
+
+}  // namespace mirage

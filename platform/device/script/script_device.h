@@ -1,0 +1,47 @@
+// The script device: the system operations with no visible window (SDL's offscreen video
+// driver, which still gives a real GL context), with the keys, the pad mask and the window
+// close fed by the caller. Tests and tools switch it on and then run the real GameMain.
+//
+//   mirage::ScriptHooks hooks;
+//   hooks.beforePump = [](int frame) { if (frame > 100) mirage::scriptRequestQuit(); };
+//   mirage::scriptDeviceEnable(hooks);
+//   GameMain();
+//   mirage::scriptDeviceDisable();
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace mirage {
+
+struct ScriptHooks {
+  // Called at the start of each pumpMessages, before it answers; `frame` is the number of the
+  // pass that is starting (1 for the first). Set the frame's input or request the close here.
+  std::function<void(int frame)> beforePump;
+  // Called after each present with the number of the frame just shown (1 for the first).
+  std::function<void(int frame)> afterPresent;
+};
+
+// Every libInit from now on opens the script device instead of the window. Clears the keys,
+// the pad mask and any close request.
+void scriptDeviceEnable(ScriptHooks hooks = {});
+// Back to the real window for the next libInit.
+void scriptDeviceDisable();
+
+// Holds or releases a key by DirectInput scan code (keyDown, and the keyboard half of readPad).
+void scriptSetKey(int scanCode, bool held);
+// The pad half of readPad (pad 1).
+void scriptSetPad(uint32_t mask);
+// Releases every key and the pad.
+void scriptReleaseAll();
+// The window counts as closed from the next pumpMessages on.
+void scriptRequestQuit();
+
+// What the device has seen since the last libInit.
+struct ScriptCounts {
+  int pumps;     // pumpMessages calls
+  int presents;  // present calls
+};
+ScriptCounts scriptCounts();
+
+}  // namespace mirage

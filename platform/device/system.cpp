@@ -1,0 +1,87 @@
+// The system operations of platform.h: the shared start-up and shutdown around the device
+// backend that libInit picks (the script device when a caller has switched it on, else the
+// real window).
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/device/device.h"
+#include "platform/device/gl_window.h"
+#include "platform/gfx/gfx.h"
+#include "platform/image/image.h"
+#include "platform/model/model_data.h"
+#include "platform/platform.h"
+
+namespace {
+
+const mirage::DeviceBackend* gDevice = nullptr;  // the open backend, null outside libInit..libEnd
+bool gClosed = false;                            // the window has been closed
+
+}  // namespace
+
+int setWindowed(int windowed) {
+  // Only the windowed mode is built, and the mode is fixed once the window is open.
+  if (gDevice || windowed != 1) return -1;
+  return 0;
+}
+
+int libInit() {
+  if (gDevice) return 0;
+  mirage::logOpen();
+  const mirage::DeviceBackend& device =
+      mirage::scriptDeviceEnabled() ? mirage::scriptDevice() : mirage::sdlDevice();
+  mirage::logLine("mirage: start (%s device)", device.name);
+  if (!device.open()) {
+    mirage::logLine("mirage: start failed");
+    mirage::logClose();
+    return -1;
+  }
+  if (!mirage::gfxInit(mirage::kBackBufferWidth, mirage::kBackBufferHeight)) {
+    mirage::logLine("mirage: the renderer cannot start; start failed");
+    mirage::gfxShutdown();
+    device.close();
+    mirage::logClose();
+    return -1;
+  }
+  mirage::randomSeedAtStart();
+  gDevice = &device;
+  gClosed = false;
+  return 0;
+}
+
+int libEnd() {
+  if (!gDevice) return 0;
+  // GL objects go while the context still exists, then the CPU-side data they were made from.
+  mirage::gfxShutdown();
+  mirage::modelsReleaseAll();
+  mirage::imagesReleaseAll();
+  gDevice->close();
+  gDevice = nullptr;
+  mirage::logLine("mirage: shutdown");
+  mirage::logClose();
+  return 0;
+}
+
+int pumpMessages() {
+  if (!gDevice) return -1;
+  if (!gClosed) gClosed = gDevice->pump();
+  return gClosed ? -1 : 0;
+}
+
+int keyDown(int scanCode) {
+  if (!gDevice || scanCode < 0 || scanCode > 0xFF) return 0;
+  return gDevice->keys()[scanCode] ? 1 : 0;
+}
+
+int readPad(int which) {
+  if (!gDevice) return 0;
+  uint32_t mask = 0;
+  if (which & PadSelectKeyboard) mask |= mirage::keyboardMask(gDevice->keys());
+  const int pad = which & 0xFFF;
+  if (pad > 0) mask |= gDevice->padBits(pad);
+  return static_cast<int>(mask);
+}
+
+int present() {
+  if (!gDevice) return -1;
+  gDevice->present();
+  return 0;
+}

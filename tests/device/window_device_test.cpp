@@ -1,0 +1,244 @@
+// The window device through the public operations: keys fed as SDL key events, pads as SDL
+// virtual joysticks, focus and close as window events. Runs on the offscreen video driver.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/platform.h"
+#include "work_folder.h"
+
+namespace {
+
+class WindowDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(setWindowed(1), 0);
+    ASSERT_EQ(libInit(), 0);
+    ASSERT_EQ(pumpMessages(), 0);
+  }
+  void TearDown() override {
+    while (!attached_.empty()) unplug(attached_.front());
+    libEnd();
+  }
+
+  // Detaches the virtual joystick (device indexes shift as others go, instance ids do not).
+  void unplug(SDL_JoystickID instance) {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == instance) SDL_JoystickDetachVirtual(i);
+    std::erase(attached_, instance);
+  }
+
+  // A plain joystick: 2 axes, 24 buttons and a hat.
+  SDL_Joystick* attachRawJoystick() {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 24, 1);
+    return open(index);
+  }
+
+  // A joystick SDL recognises as a game controller (XInput layout).
+  SDL_Joystick* attachController() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "test controller";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    EXPECT_TRUE(SDL_IsGameController(index));
+    return open(index);
+  }
+
+  SDL_Joystick* open(int index) {
+    EXPECT_GE(index, 0) << SDL_GetError();
+    // Our own handle, to drive the virtual device's state.
+    SDL_Joystick* j = SDL_JoystickOpen(index);
+    EXPECT_NE(j, nullptr) << SDL_GetError();
+    attached_.push_back(SDL_JoystickInstanceID(j));
+    EXPECT_EQ(pumpMessages(), 0);
+    return j;
+  }
+
+  static void key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+  }
+
+  static void windowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    SDL_PushEvent(&e);
+  }
+
+  // The pad's state after the events have been handled.
+  static int padAfterPump(int which) {
+    EXPECT_EQ(pumpMessages(), 0);
+    return readPad(which);
+  }
+
+  WorkFolder folder_;
+  std::vector<SDL_JoystickID> attached_;
+};
+
+TEST_F(WindowDevice, KeysFromEventsReachKeyDownAndTheMask) {
+  EXPECT_EQ(keyDown(KeyEscape), 0);
+  key(SDL_SCANCODE_ESCAPE, true);
+  key(SDL_SCANCODE_LSHIFT, true);
+  key(SDL_SCANCODE_LEFT, true);
+  key(SDL_SCANCODE_RIGHT, true);
+  EXPECT_EQ(padAfterPump(0x1001), 0x1000 | 0x02 | 0x04);
+  EXPECT_EQ(keyDown(KeyEscape), 1);
+  EXPECT_EQ(keyDown(KeyLeftShift), 1);
+  key(SDL_SCANCODE_ESCAPE, false);
+  key(SDL_SCANCODE_LEFT, false);
+  EXPECT_EQ(padAfterPump(0x1001), 0x04);
+  EXPECT_EQ(keyDown(KeyEscape), 0);
+  EXPECT_EQ(keyDown(-1), 0);
+  EXPECT_EQ(keyDown(0x100), 0);
+}
+
+TEST_F(WindowDevice, RawJoystickButtonsAxesAndHat) {
+  SDL_Joystick* j = attachRawJoystick();
+  EXPECT_EQ(padAfterPump(1), 0);
+  for (int k = 1; k <= 24; ++k) {
+    SDL_JoystickSetVirtualButton(j, k - 1, SDL_PRESSED);
+    EXPECT_EQ(padAfterPump(1), 1 << (k + 3)) << "button " << k;
+    SDL_JoystickSetVirtualButton(j, k - 1, SDL_RELEASED);
+  }
+  struct Stick {
+    Sint16 x, y;
+    int bits;
+  } sticks[] = {
+      {0, 0, 0},         {-11000, 11000, 0},  // inside the dead zone
+      {-32768, 0, 0x02}, {32767, 0, 0x04},     {0, -20000, 0x08},
+      {0, 20000, 0x01},  {20000, 20000, 0x05},
+  };
+  for (const Stick& s : sticks) {
+    SDL_JoystickSetVirtualAxis(j, 0, s.x);
+    SDL_JoystickSetVirtualAxis(j, 1, s.y);
+    EXPECT_EQ(padAfterPump(1), s.bits) << s.x << "," << s.y;
+  }
+  SDL_JoystickSetVirtualAxis(j, 0, 0);
+  SDL_JoystickSetVirtualAxis(j, 1, 0);
+  SDL_JoystickSetVirtualHat(j, 0, SDL_HAT_LEFTUP);
+  EXPECT_EQ(padAfterPump(1), 0);
+  SDL_JoystickClose(j);
+}
+
+TEST_F(WindowDevice, ControllerUsesXInputNumberingAndIgnoresTheDpad) {
+  SDL_Joystick* j = attachController();
+  const struct {
+    SDL_GameControllerButton button;
+    int bits;
+  } buttons[] = {
+      {SDL_CONTROLLER_BUTTON_A, 0x10},
+      {SDL_CONTROLLER_BUTTON_B, 0x20},
+      {SDL_CONTROLLER_BUTTON_X, 0x40},
+      {SDL_CONTROLLER_BUTTON_Y, 0x80},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0x100},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0x200},
+      {SDL_CONTROLLER_BUTTON_BACK, 0x400},
+      {SDL_CONTROLLER_BUTTON_START, 0x800},
+      {SDL_CONTROLLER_BUTTON_LEFTSTICK, 0x1000},
+      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 0x2000},
+      {SDL_CONTROLLER_BUTTON_GUIDE, 0},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, 0},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0},
+  };
+  for (const auto& b : buttons) {
+    SDL_JoystickSetVirtualButton(j, b.button, SDL_PRESSED);
+    EXPECT_EQ(padAfterPump(1), b.bits) << SDL_GameControllerGetStringForButton(b.button);
+    SDL_JoystickSetVirtualButton(j, b.button, SDL_RELEASED);
+  }
+  // The left stick moves; the right stick and the triggers do not.
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+  EXPECT_EQ(padAfterPump(1), 0);
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  EXPECT_EQ(padAfterPump(1), 0x02 | 0x08);
+  SDL_JoystickClose(j);
+}
+
+TEST_F(WindowDevice, KeyboardOrPadAndTheSelection) {
+  SDL_Joystick* j = attachRawJoystick();
+  SDL_JoystickSetVirtualAxis(j, 0, 32767);          // stick right
+  SDL_JoystickSetVirtualButton(j, 2, SDL_PRESSED);  // button 3
+  key(SDL_SCANCODE_LEFT, true);
+  key(SDL_SCANCODE_Z, true);
+  EXPECT_EQ(padAfterPump(0x1001), 0x02 | 0x04 | 0x10 | 0x40);
+  EXPECT_EQ(readPad(0x1000), 0x02 | 0x10);  // keyboard only
+  EXPECT_EQ(readPad(1), 0x04 | 0x40);       // pad only
+  EXPECT_EQ(readPad(0x1002), 0x02 | 0x10);  // there is no second pad
+  SDL_JoystickClose(j);
+}
+
+TEST_F(WindowDevice, PadsPluggedAndUnpluggedWhileRunning) {
+  EXPECT_EQ(padAfterPump(0x1001), 0);  // no pad: the keyboard alone
+  SDL_Joystick* first = attachRawJoystick();
+  SDL_Joystick* second = attachRawJoystick();
+  SDL_JoystickSetVirtualButton(first, 0, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(second, 1, SDL_PRESSED);
+  EXPECT_EQ(padAfterPump(1), 0x10);
+  EXPECT_EQ(readPad(2), 0x20);
+  const SDL_JoystickID firstId = SDL_JoystickInstanceID(first);
+  const SDL_JoystickID secondId = SDL_JoystickInstanceID(second);
+  SDL_JoystickClose(first);
+  unplug(firstId);
+  EXPECT_EQ(padAfterPump(1), 0x20);  // the one still plugged in is pad 1 now
+  EXPECT_EQ(readPad(2), 0);
+  SDL_JoystickClose(second);
+  unplug(secondId);
+  EXPECT_EQ(padAfterPump(1), 0);
+  SDL_Joystick* again = attachRawJoystick();
+  SDL_JoystickSetVirtualButton(again, 3, SDL_PRESSED);
+  EXPECT_EQ(padAfterPump(1), 0x80);
+  SDL_JoystickClose(again);
+}
+
+TEST_F(WindowDevice, WaitsWhileInTheBackground) {
+  std::atomic<bool> refocused{false};
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  std::thread other([&] {
+    SDL_Delay(100);
+    refocused = true;
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  });
+  EXPECT_EQ(pumpMessages(), 0);
+  EXPECT_TRUE(refocused) << "pumpMessages returned while the window was in the background";
+  other.join();
+
+  // A close while in the background ends the wait, and every later pump reports it.
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  windowEvent(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_EQ(pumpMessages(), -1);
+  EXPECT_EQ(pumpMessages(), -1);
+}
+
+TEST(WindowDeviceStart, FailureCleansUpAndAllowsAnotherStart) {
+  WorkFolder folder;
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  EXPECT_EQ(libInit(), -1);
+  const std::string log = folder.read("Log.txt");
+  EXPECT_NE(log.find("no-such-driver"), std::string::npos) << log;
+  EXPECT_NE(log.find("start failed"), std::string::npos) << log;
+  EXPECT_EQ(pumpMessages(), -1);
+  EXPECT_EQ(present(), -1);
+  EXPECT_EQ(SDL_WasInit(0), 0u);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ASSERT_EQ(libInit(), 0);
+  EXPECT_EQ(pumpMessages(), 0);
+  EXPECT_EQ(libEnd(), 0);
+  EXPECT_EQ(SDL_WasInit(0), 0u);
+  EXPECT_NE(folder.read("Log.txt").find("GL renderer: "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// A fresh temporary folder as the working folder for one test (Log.txt lands there), so tests
+// running side by side never share a Log.txt.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+class WorkFolder {
+ public:
+  WorkFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mirage-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    previous_ = std::filesystem::current_path();
+    if (!path_.empty()) std::filesystem::current_path(path_);
+  }
+  ~WorkFolder() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+  std::string read(const std::string& name) const {
+    std::ifstream in(std::filesystem::path(path_) / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::string path_;
+  std::filesystem::path previous_;
+};

@@ -1,0 +1,172 @@
+// mirage-replay as a user runs it: argument and input errors, and a trace that a seed and an
+// input file reproduce byte for byte.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int exitCode;
+  std::string output;  // stdout and stderr
+};
+
+const std::string kReplay = std::string(MIRAGE_BINARY_DIR) + "/tools/replay/mirage-replay";
+
+ToolRun replay(const std::string& args) {
+  ToolRun run{-1, {}};
+  FILE* p = popen((kReplay + " " + args + " 2>&1").c_str(), "r");
+  if (!p) return run;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, p)) run.output.append(buffer, n);
+  const int status = pclose(p);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Replay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("mirage-replay-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // The generated assets when they have been built, else an empty folder of our own.
+    const fs::path built = fs::path(MIRAGE_BINARY_DIR) / "assets";
+    assets_ = fs::exists(built / "DxChara.x") ? built : dir_;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return dir_ / name;
+  }
+
+  std::string common() const { return "--assets " + assets_.string(); }
+
+  fs::path dir_, assets_;
+};
+
+TEST_F(Replay, BadArgumentsGiveAMessageAndExitCode2) {
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"", "--assets DIR is required"},
+      {"--assets .", "--frames N is required"},
+      {"--assets . --frames", "--frames needs a value"},
+      {"--assets . --frames ten", "--frames needs a whole number"},
+      {"--assets . --frames -3", "--frames needs a whole number"},
+      {"--assets . --frames 5 --seed 4294967296", "--seed needs a whole number"},
+      {"--assets . --frames 5 --speed 2", "unknown argument '--speed'"},
+      {"--assets . --frames 5 --frames 6", "--frames given twice"},
+      {"--assets . --frames 5 --capture 0:a.png", "--capture needs FRAME:FILE.png"},
+      {"--assets . --frames 5 --capture 3", "--capture needs FRAME:FILE.png"},
+      {"--assets . --frames 5 --capture 6:a.png", "after the last frame"},
+      {"--assets /no/such/folder --frames 5", "cannot enter the assets folder"},
+      {"--assets . --frames 5 --input /no/such/input.txt", "cannot open the input file"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = replay(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
+  }
+}
+
+TEST_F(Replay, BadInputLinesNameTheFileAndLine) {
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"3 10\nten 10\n", "input.txt:2: COUNT must be a whole number"},
+      {"0 10\n", "input.txt:1: COUNT must be"},
+      {"# comment\n\n4\n", "input.txt:3: expected 'COUNT MASK [shift] [escape]'"},
+      {"4 1g\n", "input.txt:1: MASK must be a hexadecimal number"},
+      {"4 123456789\n", "input.txt:1: MASK must be"},
+      {"4 10 jump\n", "input.txt:1: expected 'shift' or 'escape'"},
+      {"4 10 shift shift\n", "input.txt:1: 'shift' given twice"},
+  };
+  for (const auto& c : cases) {
+    const fs::path input = write("input.txt", c.text);
+    const ToolRun run = replay(common() + " --frames 5 --input " + input.string());
+    EXPECT_EQ(run.exitCode, 2) << c.text << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.text << run.output;
+  }
+}
+
+TEST_F(Replay, SameSeedAndInputGiveTheSameTrace) {
+  const fs::path input = write("input.txt",
+                               "# run up, then jump while turning\n"
+                               "20 8\n5 0x18\n10 4 shift\n");
+  const std::string args =
+      common() + " --frames 40 --seed 1234 --input " + input.string() + " --trace ";
+  const ToolRun first = replay(args + (dir_ / "a.txt").string());
+  const ToolRun second = replay(args + (dir_ / "b.txt").string());
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  const std::string a = readFile(dir_ / "a.txt");
+  EXPECT_EQ(a, readFile(dir_ / "b.txt"));
+
+  // A header and one line per frame, numbered from 1, each with every column.
+  std::istringstream lines(a);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line.rfind("frame player.x player.y player.z player.yaw player.mode", 0), 0u);
+  EXPECT_NE(line.find(" w3.walkTimer w3.walkYaw cam.yaw"), std::string::npos);
+  const auto columns = [](const std::string& text) {
+    std::istringstream words(text);
+    std::string w;
+    int n = 0;
+    while (words >> w) ++n;
+    return n;
+  };
+  const int headerColumns = columns(line);
+  EXPECT_EQ(headerColumns, 1 + 8 + 4 * 10 + 8);
+  int frame = 0;
+  while (std::getline(lines, line)) {
+    ++frame;
+    EXPECT_EQ(line.substr(0, line.find(' ')), std::to_string(frame));
+    EXPECT_EQ(columns(line), headerColumns) << line;
+  }
+  EXPECT_EQ(frame, 40);
+}
+
+TEST_F(Replay, EscapeInTheInputEndsTheGameEarly) {
+  const fs::path input = write("input.txt", "3 0\n1 0 escape\n");
+  const ToolRun run = replay(common() + " --frames 10 --input " + input.string() + " --trace " +
+                             (dir_ / "t.txt").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::istringstream lines(readFile(dir_ / "t.txt"));
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) ++count;
+  EXPECT_EQ(count, 1 + 3);  // header and the three frames before Escape was held
+}
+
+TEST_F(Replay, CaptureWritesAPngOrSaysWhyNot) {
+  const fs::path png = dir_ / "frame2.png";
+  const ToolRun run = replay(common() + " --frames 3 --capture 2:" + png.string());
+  if (run.exitCode == 0) {
+    EXPECT_EQ(readFile(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  } else {
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("cannot capture frame 2"), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace

@@ -30,8 +30,8 @@ struct Material {
   float specular[3] = {0, 0, 0};
   float emissive[3] = {0, 0, 0};
   float power = 0;
-  std::string textureName;          // as written in the file ("" = none)
-  std::shared_ptr<Image> texture;   // null when none or when it could not be loaded
+  std::string textureName;         // as written in the file ("" = none)
+  std::shared_ptr<Image> texture;  // null when none or when it could not be loaded
 };
 
 constexpr int kMaxBoneInfluences = 4;
@@ -47,17 +47,20 @@ struct Vertex {
 
 struct Bone {
   std::string name;
-  int32_t frame = -1;          // -1 when the model has no frame of that name
-  Mat4 offset = MatIdentity(); // mesh space to bone space
+  int32_t frame = -1;           // -1 when the model has no frame of that name
+  Mat4 offset = MatIdentity();  // mesh space to bone space
+  // Not in the file: added for the vertices no bone weights; follows the mesh's own frame
+  // (offset identity), so those vertices stay where the mesh frame puts them.
+  bool implicit = false;
 };
 
 struct Mesh {
   std::string name;
   int32_t frame = -1;  // owning frame
   std::vector<Vertex> vertices;
-  std::vector<uint32_t> indices;        // triangle list, clockwise seen from the front
+  std::vector<uint32_t> indices;          // triangle list, clockwise seen from the front
   std::vector<int32_t> triangleMaterial;  // per triangle: index into ModelData::materials, -1 none
-  std::vector<Bone> bones;              // empty for a static mesh
+  std::vector<Bone> bones;                // empty for a static mesh
   bool hasVertexColors = false;
   bool skinned() const { return !bones.empty(); }
 };
@@ -106,6 +109,10 @@ struct Attachment {
   int32_t animation = -1;
   float time = 0;
   float weight = 1;
+  // The model whose animation this is (the instance's own data unless attached from another
+  // model), and per frame of the instance the index of the track that animates it, or -1.
+  std::shared_ptr<const ModelData> source;
+  std::vector<int32_t> trackOfFrame;
 };
 
 struct CollisionData;  // platform/collision/collision_data.h
@@ -125,6 +132,8 @@ ModelInstance* modelFromHandle(int32_t handle);
 
 // Placement of the instance: rotation about X, then Y, then Z, then the translation.
 Mat4 modelPlacement(const ModelInstance& instance);
+// Local matrix of one frame at the current pose; identity for a frame the model lacks.
+Mat4 modelFrameLocal(const ModelInstance& instance, int frame);
 // Local matrix of every frame at the current pose (user matrices, blended attachments,
 // default transforms).
 void modelFrameLocals(const ModelInstance& instance, std::vector<Mat4>& locals);

@@ -1,0 +1,109 @@
+// Image decoding and image handles (CPU side only).
+#include "platform/image/image.h"
+
+#include <stb_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/handles.h"
+#include "platform/core/log.h"
+#include "platform/platform.h"
+
+namespace mirage {
+
+namespace {
+
+void (*gGpuReleaseHook)(uint32_t texture) = nullptr;
+
+// Images are handed out through shared pointers (a model's materials share them); whoever
+// drops the last reference also lets the renderer free its texture object.
+std::shared_ptr<Image> makeShared(std::unique_ptr<Image> image) {
+  return std::shared_ptr<Image>(image.release(), [](Image* im) {
+    if (im->gpuTexture != 0 && gGpuReleaseHook) gGpuReleaseHook(im->gpuTexture);
+    delete im;
+  });
+}
+
+struct ImageSlot {
+  std::shared_ptr<Image> image;
+};
+
+HandleTable<ImageSlot>& images() {
+  static HandleTable<ImageSlot> table(HandleKind::Image);
+  return table;
+}
+
+}  // namespace
+
+void setImageGpuReleaseHook(void (*hook)(uint32_t texture)) {
+  gGpuReleaseHook = hook;
+}
+
+std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::string* error) {
+  if (!data || size == 0 || size > 0x7fffffff) {
+    if (error) *error = "empty or oversized image file";
+    return nullptr;
+  }
+  int w = 0, h = 0, channels = 0;
+  const int len = static_cast<int>(size);
+  if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
+    if (error) *error = std::string("not a readable image (") + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
+  if (!pixels) {
+    if (error) *error = std::string("cannot decode image (") + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  auto image = std::make_unique<Image>();
+  image->width = w;
+  image->height = h;
+  image->rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(pixels);
+  return makeShared(std::move(image));
+}
+
+std::shared_ptr<Image> decodeImageFile(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open the file";
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  return decodeImageMemory(bytes.data(), bytes.size(), error);
+}
+
+Image* imageFromHandle(int32_t handle) {
+  ImageSlot* slot = images().get(handle);
+  return slot ? slot->image.get() : nullptr;
+}
+
+void imagesReleaseAll() {
+  images().clear();
+}
+
+}  // namespace mirage
+
+using namespace mirage;
+
+int loadImage(const char* file, int /*flags*/) {
+  if (!file) return -1;
+  std::string error;
+  std::shared_ptr<Image> image = decodeImageFile(file, &error);
+  if (!image) {
+    logLine("%s: %s", file, error.c_str());
+    return -1;
+  }
+  auto slot = std::make_unique<ImageSlot>();
+  slot->image = std::move(image);
+  const int handle = images().add(std::move(slot));
+  if (handle < 0) logLine("%s: too many images open", file);
+  return handle;
+}
+
+int deleteImage(int image, int /*flags*/) {
+  return images().remove(image) ? 0 : -1;
+}

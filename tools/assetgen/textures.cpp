@@ -1,0 +1,106 @@
+#include "textures.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace assetgen {
+namespace {
+
+constexpr int kSize = 64;
+
+// A deterministic per-texel jitter, so flat colours do not look plastic.
+int grain(int x, int y, int seed) {
+  uint32_t h = static_cast<uint32_t>(x * 374761393 + y * 668265263 + seed * 982451653);
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<int>((h >> 24) % 13) - 6;
+}
+
+Rgba shade(int r, int g, int b, int jitter) {
+  auto c = [&](int v) { return static_cast<uint8_t>(std::max(0, std::min(255, v + jitter))); };
+  return {c(r), c(g), c(b), 255};
+}
+
+// Four by four squares with a thin dark seam around each.
+Picture checker() {
+  Picture p(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      bool light = ((x / 16) + (y / 16)) % 2 == 0;
+      bool seam = x % 16 == 0 || y % 16 == 0;
+      int j = grain(x, y, 1);
+      p.at(x, y) =
+          seam ? shade(60, 62, 70, j) : (light ? shade(214, 212, 202, j) : shade(92, 108, 128, j));
+    }
+  }
+  return p;
+}
+
+// Two by two terracotta tiles with grout.
+Picture tiles() {
+  Picture p(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      bool grout = x % 32 < 2 || y % 32 < 2;
+      bool alt = ((x / 32) + (y / 32)) % 2 == 0;
+      int j = grain(x, y, 2);
+      p.at(x, y) =
+          grout ? shade(210, 200, 180, j) : (alt ? shade(186, 96, 58, j) : shade(160, 80, 50, j));
+    }
+  }
+  return p;
+}
+
+// Diagonal warning stripes for the ramps.
+Picture stripes() {
+  Picture p(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      bool yellow = ((x + y) / 16) % 2 == 0;
+      int j = grain(x, y, 3);
+      p.at(x, y) = yellow ? shade(232, 190, 40, j) : shade(40, 40, 44, j);
+    }
+  }
+  return p;
+}
+
+// Four courses of bricks, each course offset by half a brick.
+Picture bricks() {
+  Picture p(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      int course = y / 16;
+      int shifted = x + (course % 2) * 16;
+      bool mortar = y % 16 < 2 || shifted % 32 < 2;
+      int j = grain(x, y, 4) + ((shifted / 32 + course) % 3) * 6;
+      p.at(x, y) = mortar ? shade(188, 184, 176, j) : shade(150, 70, 52, j);
+    }
+  }
+  return p;
+}
+
+// Vertical panels with bright edges, for pillars and the tower.
+Picture panels() {
+  Picture p(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      int px = x % 16;
+      bool edge = px < 2 || y % 32 < 2;
+      int j = grain(x, y, 5);
+      int band = (x / 16) % 2 ? 12 : 0;
+      p.at(x, y) = edge ? shade(230, 236, 240, j) : shade(70 + band, 120 + band, 150 + band, j);
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
+std::vector<StageTexture> buildStageTextures() {
+  return {{"checker.tga", checker()},
+          {"tiles.tga", tiles()},
+          {"stripes.tga", stripes()},
+          {"bricks.tga", bricks()},
+          {"panels.tga", panels()}};
+}
+
+}  // namespace assetgen

@@ -1,5 +1,10 @@
-// Renderer lifetime, called by the system half (libInit / libEnd) around the GL context.
+// Renderer lifetime, called by the system half (libInit / libEnd) around the GL context, and
+// the few renderer services other platform parts and tools use.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace mirage {
 
@@ -9,14 +14,11 @@ bool gfxInit(int backBufferWidth, int backBufferHeight);
 // Before the GL context goes: releases every GL object (screens, shaders, textures, buffers).
 void gfxShutdown();
 
-}  // namespace mirage
-
-#include <string>
-
-namespace mirage {
-
 // Writes the back buffer as it is now (after present) to a PNG file. False with *error set
 // when it cannot.
 bool gfxCapturePng(const std::string& path, std::string* error);
+
+// Reads the selected draw target, top row first, 4 bytes per pixel (RGBA).
+bool gfxReadTarget(std::vector<uint8_t>* rgba, int* width, int* height);
 
 }  // namespace mirage

@@ -1,0 +1,54 @@
+// Blob shadow of one character: the stage polygons under its feet are drawn again, lifted off
+// the ground, textured with the shadow image centred under the feet and faded with height.
+#include <cmath>
+
+#include "game/draw/frame.h"
+#include "game/game.h"
+
+namespace {
+constexpr float ShadowDepth = 700;
+constexpr float ShadowProbeRadius = 200.0f;
+constexpr float ShadowTexSpan = 400;
+constexpr float ShadowMaxAlpha = 128;
+constexpr float ShadowLift = 0.5f;
+
+// Half opacity level with the feet, fading to nothing ShadowDepth above or below them.
+uint8_t ShadowAlpha(float vertexY, float feetY) {
+  const float dy = std::fabs(vertexY - feetY);
+  if (dy >= ShadowDepth) return 0;
+  return static_cast<uint8_t>((1.0f - dy / ShadowDepth) * ShadowMaxAlpha);
+}
+}  // namespace
+
+void DrawActorShadow(const Actor* actor) {
+  const Vec3 p = actor->pos;
+  setLighting(0);
+  setDepthBuffer(1);
+  setTexAddressing(TexAddressClamp, -1);
+
+  PolyHitList list = collideCapsule(gStageModel, -1, p, VecSub(p, Vec3{0, ShadowDepth, 0}),
+                                    ShadowProbeRadius);
+  TexVertex corner{};
+  corner.diffuse = packColor(255, 255, 255, 255);
+  corner.specular = packColor(0, 0, 0, 0);
+  corner.auxU = 0;
+  corner.auxV = 0;
+  TexVertex triangle[3] = {corner, corner, corner};
+
+  for (int i = 0; i < list.count; ++i) {
+    const PolyHit& hit = list.polys[i];
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 a = hit.vertex[k];
+      triangle[k].position = VecAdd(a, VecScale(hit.normal, ShadowLift));
+      triangle[k].diffuse.alpha = ShadowAlpha(a.y, p.y);
+      // The image lies flat, centred under the feet, u along +X and v along +Z.
+      triangle[k].u = (a.x - p.x) / ShadowTexSpan + 0.5f;
+      triangle[k].v = (a.z - p.z) / ShadowTexSpan + 0.5f;
+    }
+    drawTriangles3D(triangle, 1, gShadowImage, 1);
+  }
+  freeHitList(&list);
+
+  setLighting(1);
+  setDepthBuffer(0);
+}

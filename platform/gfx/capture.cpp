@@ -1,0 +1,41 @@
+// Writing the back buffer to a PNG file (mirage-replay --capture).
+// The third-party writer trips our warning set; it is compiled here and nowhere else.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_state.h"
+
+namespace mirage {
+
+bool gfxCapturePng(const std::string& path, std::string* error) {
+  GfxState& g = gfx();
+  if (!g.ready) {
+    if (error) *error = "the renderer is not running";
+    return false;
+  }
+  const int previous = g.target;
+  const bool onBackBuffer = previous == DrawTargetBackBuffer;
+  if (!onBackBuffer) setDrawTarget(DrawTargetBackBuffer);
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  gfxReadTarget(&rgba, &w, &h);
+  if (!onBackBuffer) setDrawTarget(previous);
+  // The picture as shown: opaque RGB.
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
+    rgb[i * 3 + 0] = rgba[i * 4 + 0];
+    rgb[i * 3 + 1] = rgba[i * 4 + 1];
+    rgb[i * 3 + 2] = rgba[i * 4 + 2];
+  }
+  if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mirage

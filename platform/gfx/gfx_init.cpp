@@ -1,0 +1,102 @@
+// Renderer start-up and shutdown around the GL context, and reading targets back.
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/programs.h"
+
+namespace mirage {
+
+void trianglesInit();
+void trianglesShutdown();
+
+namespace {
+
+void makeSamplers(GfxState& g) {
+  glGenSamplers(5, g.samplers);
+  const GLint modes[5] = {GL_CLAMP_TO_EDGE, GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE,
+                          GL_CLAMP_TO_EDGE};
+  for (int i = 0; i < 5; ++i) {
+    GLint mode = modes[i];
+    // OpenGL ES 3.0 has no border addressing; the edge texel is the nearest it offers.
+    if (i == TexAddressBorder && !g.gles) mode = GL_CLAMP_TO_BORDER;
+    glSamplerParameteri(g.samplers[i], GL_TEXTURE_WRAP_S, mode);
+    glSamplerParameteri(g.samplers[i], GL_TEXTURE_WRAP_T, mode);
+    glSamplerParameteri(g.samplers[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(g.samplers[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  if (!g.gles) {
+    const float transparentBlack[4] = {0, 0, 0, 0};
+    glSamplerParameterfv(g.samplers[TexAddressBorder], GL_TEXTURE_BORDER_COLOR, transparentBlack);
+  }
+}
+
+}  // namespace
+
+bool gfxInit(int backBufferWidth, int backBufferHeight) {
+  GfxState& g = gfx();
+  if (g.ready) gfxShutdown();
+  g = GfxState{};
+  g.gles = !epoxy_is_desktop_gl();
+  g.backWidth = backBufferWidth;
+  g.backHeight = backBufferHeight;
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  logLine("renderer: %s, %s", renderer ? renderer : "?", version ? version : "?");
+  if (!programsInit()) {
+    programsShutdown();
+    return false;
+  }
+  makeSamplers(g);
+  glGenTextures(1, &g.whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, g.whiteTexture);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  trianglesInit();
+
+  g.addressing.fill(TexAddressClamp);
+  g.boundSlot.fill(-1);
+  g.ready = true;
+  setDrawTarget(DrawTargetBackBuffer);
+  return true;
+}
+
+void gfxShutdown() {
+  GfxState& g = gfx();
+  if (!g.ready) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glUseProgram(0);
+  screenTable().forEach([](Screen& s) {
+    glDeleteFramebuffers(1, &s.framebuffer);
+    glDeleteRenderbuffers(1, &s.depth);
+    glDeleteTextures(1, &s.color);
+  });
+  screenTable().clear();
+  releaseGpuModels();
+  releaseImageTextures();
+  trianglesShutdown();
+  programsShutdown();
+  glDeleteSamplers(5, g.samplers);
+  glDeleteTextures(1, &g.whiteTexture);
+  g = GfxState{};
+}
+
+bool gfxReadTarget(std::vector<uint8_t>* rgba, int* width, int* height) {
+  const GfxState& g = gfx();
+  if (!g.ready || !rgba) return false;
+  const int w = g.targetWidth, h = g.targetHeight;
+  std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL reads the bottom row first.
+  rgba->resize(rows.size());
+  const size_t stride = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(rgba->data() + y * stride, rows.data() + (h - 1 - y) * stride, stride);
+  if (width) *width = w;
+  if (height) *height = h;
+  return true;
+}
+
+}  // namespace mirage

@@ -1,0 +1,324 @@
+// drawModel: uploads each loaded model's meshes once and draws an instance at its pose.
+//
+// A mesh is split into parts: one per material, and a skinned part further into pieces that
+// use at most kMaxBonesPerDraw bones each, every piece with its own bone palette.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/programs.h"
+#include "platform/model/model_data.h"
+
+namespace mirage {
+
+namespace {
+
+struct GpuVertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+  float color[4];
+  float bone[4];  // palette slots, as floats
+  float weight[4];
+};
+
+struct Part {
+  int32_t material = -1;
+  std::vector<int> palette;  // mesh bone index per palette slot
+  GLsizei firstIndex = 0;
+  GLsizei indexCount = 0;
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+  std::vector<Part> parts;
+};
+
+struct GpuModel {
+  std::weak_ptr<const ModelData> data;
+  std::vector<GpuMesh> meshes;
+};
+
+std::unordered_map<const ModelData*, GpuModel>& gpuModels() {
+  static std::unordered_map<const ModelData*, GpuModel> table;
+  return table;
+}
+
+void releaseGpuModel(GpuModel& model) {
+  for (GpuMesh& m : model.meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vertexBuffer);
+    glDeleteBuffers(1, &m.indexBuffer);
+  }
+  model.meshes.clear();
+}
+
+GpuVertex toGpu(const Vertex& v, const float slot[4]) {
+  GpuVertex g{};
+  g.position[0] = v.position.x, g.position[1] = v.position.y, g.position[2] = v.position.z;
+  g.normal[0] = v.normal.x, g.normal[1] = v.normal.y, g.normal[2] = v.normal.z;
+  g.uv[0] = v.u, g.uv[1] = v.v;
+  for (int i = 0; i < 4; ++i) {
+    g.color[i] = v.color[i];
+    g.bone[i] = slot[i];
+    g.weight[i] = v.weight[i];
+  }
+  return g;
+}
+
+// Splits the triangles of one material into pieces of at most kMaxBonesPerDraw bones and
+// appends their vertices (bone indices turned into palette slots) and indices.
+void buildSkinnedParts(const Mesh& mesh, int32_t material, const std::vector<uint32_t>& tris,
+                       std::vector<GpuVertex>& vertices, std::vector<uint32_t>& indices,
+                       std::vector<Part>& parts) {
+  size_t t = 0;
+  while (t < tris.size()) {
+    Part part;
+    part.material = material;
+    part.firstIndex = static_cast<GLsizei>(indices.size());
+    std::map<int, int> slotOfBone;
+    std::unordered_map<uint32_t, uint32_t> localOfVertex;
+    for (; t < tris.size(); ++t) {
+      // The bones this triangle needs that the piece does not have yet.
+      std::vector<int> extra;
+      for (int k = 0; k < 3; ++k) {
+        const Vertex& v = mesh.vertices[mesh.indices[tris[t] * 3 + k]];
+        for (int i = 0; i < kMaxBoneInfluences; ++i) {
+          if (v.weight[i] <= 0 || v.bone[i] >= mesh.bones.size()) continue;
+          if (!slotOfBone.count(v.bone[i]) &&
+              std::find(extra.begin(), extra.end(), v.bone[i]) == extra.end())
+            extra.push_back(v.bone[i]);
+        }
+      }
+      if (slotOfBone.size() + extra.size() > static_cast<size_t>(kMaxBonesPerDraw) &&
+          !slotOfBone.empty())
+        break;
+      for (int b : extra) {
+        slotOfBone[b] = static_cast<int>(part.palette.size());
+        part.palette.push_back(b);
+      }
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t source = mesh.indices[tris[t] * 3 + k];
+        auto [it, added] = localOfVertex.emplace(source, static_cast<uint32_t>(vertices.size()));
+        if (added) {
+          const Vertex& v = mesh.vertices[source];
+          float slot[4] = {0, 0, 0, 0};
+          for (int i = 0; i < kMaxBoneInfluences; ++i) {
+            auto s = slotOfBone.find(v.bone[i]);
+            if (v.weight[i] > 0 && s != slotOfBone.end()) slot[i] = static_cast<float>(s->second);
+          }
+          vertices.push_back(toGpu(v, slot));
+        }
+        indices.push_back(it->second);
+      }
+    }
+    part.indexCount = static_cast<GLsizei>(indices.size()) - part.firstIndex;
+    parts.push_back(std::move(part));
+  }
+}
+
+GpuMesh uploadMesh(const Mesh& mesh) {
+  GpuMesh gpu;
+  std::vector<GpuVertex> vertices;
+  std::vector<uint32_t> indices;
+  // Triangles by material, skipping any with an index out of range.
+  std::map<int32_t, std::vector<uint32_t>> byMaterial;
+  const size_t triangles = mesh.indices.size() / 3;
+  for (size_t t = 0; t < triangles; ++t) {
+    bool inRange = true;
+    for (int k = 0; k < 3; ++k) inRange = inRange && mesh.indices[t * 3 + k] < mesh.vertices.size();
+    if (!inRange) continue;
+    const int32_t material = t < mesh.triangleMaterial.size() ? mesh.triangleMaterial[t] : -1;
+    byMaterial[material].push_back(static_cast<uint32_t>(t));
+  }
+  const bool fitsOnePalette = mesh.bones.size() <= static_cast<size_t>(kMaxBonesPerDraw);
+  if (!mesh.skinned() || fitsOnePalette) {
+    // One palette for the whole mesh: the bone index is the palette slot.
+    for (const Vertex& v : mesh.vertices) {
+      float slot[4];
+      for (int i = 0; i < 4; ++i)
+        slot[i] = v.bone[i] < mesh.bones.size() ? static_cast<float>(v.bone[i]) : 0.0f;
+      vertices.push_back(toGpu(v, slot));
+    }
+    std::vector<int> palette;
+    for (size_t b = 0; b < mesh.bones.size(); ++b) palette.push_back(static_cast<int>(b));
+    for (auto& [material, tris] : byMaterial) {
+      Part part;
+      part.material = material;
+      part.palette = palette;
+      part.firstIndex = static_cast<GLsizei>(indices.size());
+      for (uint32_t t : tris)
+        for (int k = 0; k < 3; ++k) indices.push_back(mesh.indices[t * 3 + k]);
+      part.indexCount = static_cast<GLsizei>(indices.size()) - part.firstIndex;
+      gpu.parts.push_back(std::move(part));
+    }
+  } else {
+    for (auto& [material, tris] : byMaterial)
+      buildSkinnedParts(mesh, material, tris, vertices, indices, gpu.parts);
+  }
+
+  glGenVertexArrays(1, &gpu.vao);
+  glBindVertexArray(gpu.vao);
+  glGenBuffers(1, &gpu.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(GpuVertex), vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &gpu.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(GpuVertex);
+  auto attribute = [stride](GLuint location, GLint size, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 3, offsetof(GpuVertex, position));
+  attribute(1, 3, offsetof(GpuVertex, normal));
+  attribute(2, 2, offsetof(GpuVertex, uv));
+  attribute(3, 4, offsetof(GpuVertex, color));
+  attribute(4, 4, offsetof(GpuVertex, bone));
+  attribute(5, 4, offsetof(GpuVertex, weight));
+  glBindVertexArray(0);
+  return gpu;
+}
+
+// The uploaded form of a model's data, built on first draw; entries of freed data are dropped.
+GpuModel& gpuModelFor(const std::shared_ptr<const ModelData>& data) {
+  auto& table = gpuModels();
+  auto it = table.find(data.get());
+  if (it != table.end() && it->second.data.lock() == data) return it->second;
+  for (auto e = table.begin(); e != table.end();) {
+    if (e->second.data.expired() || e->first == data.get()) {
+      releaseGpuModel(e->second);
+      e = table.erase(e);
+    } else {
+      ++e;
+    }
+  }
+  GpuModel& model = table[data.get()];
+  model.data = data;
+  for (const Mesh& mesh : data->meshes) model.meshes.push_back(uploadMesh(mesh));
+  return model;
+}
+
+bool materialTransparent(const Material& m) {
+  return m.diffuse[3] < 1.0f || imageHasTransparency(m.texture.get());
+}
+
+// Binds the textures of one part: slot 0 is the material's texture (wrapping) unless user
+// shaders are drawing and a texture is bound there; bound slots use the stage's addressing.
+bool bindPartTextures(const Material& material) {
+  const GfxState& g = gfx();
+  bool hasTexture = false;
+  for (int slot = 0; slot < kShaderTextureSlots; ++slot) {
+    GLuint texture = 0;
+    GLuint sampler = g.samplers[TexAddressClamp];
+    if (g.userShaders && g.boundSlot[slot] != -1) {
+      texture = textureOfHandle(g.boundSlot[slot]);
+      if (slot < kTextureStages) sampler = g.samplers[g.addressing[slot]];
+    }
+    if (texture == 0 && slot == 0) {
+      texture = imageTexture(material.texture.get());
+      sampler = g.samplers[TexAddressWrap];
+    }
+    if (slot == 0) hasTexture = texture != 0;
+    // Only slot 0 matters to the platform's own shader; the rest are for user shaders.
+    if (slot > 0 && !g.userShaders) break;
+    glActiveTexture(GL_TEXTURE0 + slot);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : g.whiteTexture);
+    glBindSampler(slot, sampler);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  return hasTexture;
+}
+
+}  // namespace
+
+void releaseGpuModels() {
+  for (auto& [data, model] : gpuModels()) releaseGpuModel(model);
+  gpuModels().clear();
+}
+
+}  // namespace mirage
+
+int drawModel(int model) {
+  using namespace mirage;
+  const GfxState& g = gfx();
+  ModelInstance* instance = modelFromHandle(model);
+  if (!g.ready || !instance || !instance->data) return -1;
+  const ModelData& data = *instance->data;
+  GpuModel& gpu = gpuModelFor(instance->data);
+
+  static std::vector<Mat4> worlds;
+  modelFrameWorlds(*instance, worlds);
+  const Mat4 placement = modelPlacement(*instance);
+  static std::vector<Mat4> palette;
+
+  const Program& p = modelProgram();
+  glUseProgram(p.program);
+  setFrameUniforms(p);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  const Material plain;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool transparentPass = pass == 1;
+    if (transparentPass)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+    for (size_t m = 0; m < data.meshes.size() && m < gpu.meshes.size(); ++m) {
+      const Mesh& mesh = data.meshes[m];
+      const GpuMesh& gm = gpu.meshes[m];
+      const bool frameKnown = mesh.frame >= 0 && static_cast<size_t>(mesh.frame) < worlds.size();
+      const Mat4 meshWorld = frameKnown ? worlds[mesh.frame] : placement;
+      glBindVertexArray(gm.vao);
+      for (const Part& part : gm.parts) {
+        const bool materialKnown =
+            part.material >= 0 && static_cast<size_t>(part.material) < data.materials.size();
+        const Material& mat = materialKnown ? data.materials[part.material] : plain;
+        if (materialTransparent(mat) != transparentPass) continue;
+        if (mesh.skinned()) {
+          palette.clear();
+          for (int b : part.palette) {
+            const Bone& bone = mesh.bones[b];
+            const bool boneKnown =
+                bone.frame >= 0 && static_cast<size_t>(bone.frame) < worlds.size();
+            // A bone without a frame keeps its vertices with the mesh's own frame.
+            palette.push_back(boneKnown ? MatMultiply(bone.offset, worlds[bone.frame])
+                                        : meshWorld);
+          }
+          if (palette.empty()) palette.push_back(meshWorld);
+          const Mat4 identity = MatIdentity();
+          glUniformMatrix4fv(p.world, 1, GL_FALSE, &identity.m[0][0]);
+          glUniformMatrix4fv(p.bones, static_cast<GLsizei>(palette.size()), GL_FALSE,
+                             &palette[0].m[0][0]);
+          glUniform1i(p.skinned, 1);
+        } else {
+          glUniformMatrix4fv(p.world, 1, GL_FALSE, &meshWorld.m[0][0]);
+          glUniform1i(p.skinned, 0);
+        }
+        glUniform4fv(p.diffuse, 1, mat.diffuse);
+        glUniform3fv(p.ambient, 1, mat.ambient);
+        glUniform3fv(p.specular, 1, mat.specular);
+        glUniform3fv(p.emissive, 1, mat.emissive);
+        glUniform1f(p.power, mat.power);
+        glUniform1i(p.hasTexture, bindPartTextures(mat) ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(part.firstIndex) *
+                                                     sizeof(uint32_t)));
+      }
+    }
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  return 0;
+}

@@ -1,0 +1,33 @@
+// Linked shader programs and the uniform locations of the shared shader interface.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "platform/gfx/gfx_state.h"
+
+namespace mirage {
+
+struct Program {
+  GLuint program = 0;
+  GLint world = -1, view = -1, projection = -1, bones = -1, skinned = -1;
+  GLint diffuse = -1, ambient = -1, specular = -1, emissive = -1, power = -1;
+  GLint hasTexture = -1, lighting = -1;
+  GLint lightDirection = -1, lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1;
+  GLint eyePosition = -1, targetSize = -1;
+};
+
+// Compiles the platform's own shaders and the triangle program; false with a log line on
+// failure.
+bool programsInit();
+void programsShutdown();
+
+// The program for model drawing now: the platform's own pair, or, while user shaders are on,
+// the selected user stages with the platform's own shader standing in for a stage with none.
+const Program& modelProgram();
+// The program of drawTriangles3D.
+const Program& triangleProgram();
+
+// Uploads the uniforms every draw shares: camera, projection, light, target size.
+void setFrameUniforms(const Program& p);
+
+}  // namespace mirage

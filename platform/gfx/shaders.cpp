@@ -1,0 +1,429 @@
+// Shader programs: the platform's own model and triangle shaders, user shader files, and the
+// cache of linked vertex/pixel pairs.
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/core/handles.h"
+#include "platform/core/log.h"
+#include "platform/gfx/programs.h"
+
+namespace mirage {
+
+namespace {
+
+constexpr const char* kDesktopPrelude = "#version 330 core\n#define MIRAGE_MAX_BONES 48\n";
+constexpr const char* kEsPrelude =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n#define MIRAGE_MAX_BONES 48\n";
+
+// The platform's own model vertex shader: skinning and the varyings every pixel shader may read.
+constexpr const char* kModelVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aTexCoord;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aBoneIndices;
+layout(location = 5) in vec4 aBoneWeights;
+uniform mat4 uWorld;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform mat4 uBones[MIRAGE_MAX_BONES];
+uniform int uSkinned;
+out vec3 vWorldPosition;
+out vec3 vWorldNormal;
+out vec3 vViewNormal;
+out vec2 vTexCoord;
+out vec4 vColor;
+void main() {
+  mat4 skin = uBones[int(aBoneIndices.x)] * aBoneWeights.x
+            + uBones[int(aBoneIndices.y)] * aBoneWeights.y
+            + uBones[int(aBoneIndices.z)] * aBoneWeights.z
+            + uBones[int(aBoneIndices.w)] * aBoneWeights.w;
+  mat4 model = uSkinned == 1 ? skin : uWorld;
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 n = mat3(model) * aNormal;
+  vWorldNormal = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+  vViewNormal = mat3(uView) * vWorldNormal;
+  vWorldPosition = world.xyz;
+  vTexCoord = aTexCoord;
+  vColor = aColor;
+  gl_Position = uProjection * uView * world;
+}
+)";
+
+// The platform's own model pixel shader: one directional light, per pixel.
+constexpr const char* kModelPixelBody = R"(
+in vec3 vWorldPosition;
+in vec3 vWorldNormal;
+in vec2 vTexCoord;
+in vec4 vColor;
+uniform vec4 uDiffuse;
+uniform vec3 uAmbient;
+uniform vec3 uSpecular;
+uniform vec3 uEmissive;
+uniform float uPower;
+uniform int uHasTexture;
+uniform int uLighting;
+uniform vec3 uLightDirection;
+uniform vec3 uLightDiffuse;
+uniform vec3 uLightSpecular;
+uniform vec3 uLightAmbient;
+uniform vec3 uEyePosition;
+uniform sampler2D uTexture0;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 tex = uHasTexture == 1 ? texture(uTexture0, vTexCoord) : vec4(1.0);
+  vec4 base = uDiffuse * vColor;
+  vec3 color = base.rgb;
+  vec3 highlight = vec3(0.0);
+  if (uLighting == 1) {
+    vec3 n = dot(vWorldNormal, vWorldNormal) > 0.0 ? normalize(vWorldNormal) : vec3(0.0, 1.0, 0.0);
+    vec3 toLight = -uLightDirection;
+    float facing = max(dot(n, toLight), 0.0);
+    color = min(base.rgb * uLightDiffuse * facing + uAmbient * uLightAmbient + uEmissive, 1.0);
+    if (uPower > 0.0 && facing > 0.0) {
+      vec3 toEye = normalize(uEyePosition - vWorldPosition);
+      float h = max(dot(n, normalize(toLight + toEye)), 0.0);
+      highlight = uSpecular * uLightSpecular * pow(h, uPower);
+    }
+  }
+  fragColor = vec4(min(color * tex.rgb + highlight, 1.0), base.a * tex.a);
+}
+)";
+
+// drawTriangles3D: world-space vertices with a packed colour (bytes blue, green, red, alpha).
+constexpr const char* kTriangleVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aTexCoord;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec3 vWorldNormal;
+out vec2 vTexCoord;
+out vec4 vColor;
+void main() {
+  vWorldNormal = aNormal;
+  vTexCoord = aTexCoord;
+  vColor = aColor.zyxw;
+  gl_Position = uProjection * uView * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kTrianglePixelBody = R"(
+in vec3 vWorldNormal;
+in vec2 vTexCoord;
+in vec4 vColor;
+uniform int uLighting;
+uniform vec3 uLightDirection;
+uniform vec3 uLightDiffuse;
+uniform vec3 uLightAmbient;
+uniform sampler2D uTexture0;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 color = vColor;
+  if (uLighting == 1) {
+    vec3 n = dot(vWorldNormal, vWorldNormal) > 0.0 ? normalize(vWorldNormal) : vec3(0.0);
+    float facing = max(dot(n, -uLightDirection), 0.0);
+    color.rgb = min(color.rgb * (uLightDiffuse * facing + uLightAmbient), 1.0);
+  }
+  fragColor = texture(uTexture0, vTexCoord) * color;
+}
+)";
+
+struct UserShader {
+  GLuint shader = 0;
+  std::string file;
+};
+
+struct Programs {
+  GLuint modelVertex = 0;
+  GLuint modelPixel = 0;
+  Program builtIn;
+  Program triangles;
+  // Linked pairs by (vertex shader, pixel shader) object; program 0 marks a pair that failed.
+  std::map<std::pair<GLuint, GLuint>, Program> pairs;
+  HandleTable<UserShader> vertexShaders{HandleKind::VertexShader};
+  HandleTable<UserShader> pixelShaders{HandleKind::PixelShader};
+};
+
+Programs& programs() {
+  static Programs p;
+  return p;
+}
+
+// A GL info log on one line, so that it stays one event in Log.txt.
+std::string oneLine(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+std::string shaderLog(GLuint shader) {
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::string log(length > 0 ? length : 0, '\0');
+  if (length > 0) glGetShaderInfoLog(shader, length, nullptr, log.data());
+  return oneLine(log);
+}
+
+std::string programLog(GLuint program) {
+  GLint length = 0;
+  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+  std::string log(length > 0 ? length : 0, '\0');
+  if (length > 0) glGetProgramInfoLog(program, length, nullptr, log.data());
+  return oneLine(log);
+}
+
+// Compiles prelude + body; 0 with *error set on failure.
+GLuint compile(GLenum stage, const std::string& body, std::string* error) {
+  const GLuint shader = glCreateShader(stage);
+  const char* parts[2] = {shaderPrelude(), body.c_str()};
+  glShaderSource(shader, 2, parts, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    *error = shaderLog(shader);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+// Links a pair and looks up the interface's uniforms; program 0 with *error set on failure.
+Program link(GLuint vertex, GLuint pixel, std::string* error) {
+  Program p;
+  p.program = glCreateProgram();
+  glAttachShader(p.program, vertex);
+  glAttachShader(p.program, pixel);
+  glLinkProgram(p.program);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(p.program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    *error = programLog(p.program);
+    glDeleteProgram(p.program);
+    return Program{};
+  }
+  const GLuint id = p.program;
+  auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
+  p.world = at("uWorld");
+  p.view = at("uView");
+  p.projection = at("uProjection");
+  p.bones = at("uBones");
+  if (p.bones < 0) p.bones = at("uBones[0]");
+  p.skinned = at("uSkinned");
+  p.diffuse = at("uDiffuse");
+  p.ambient = at("uAmbient");
+  p.specular = at("uSpecular");
+  p.emissive = at("uEmissive");
+  p.power = at("uPower");
+  p.hasTexture = at("uHasTexture");
+  p.lighting = at("uLighting");
+  p.lightDirection = at("uLightDirection");
+  p.lightDiffuse = at("uLightDiffuse");
+  p.lightSpecular = at("uLightSpecular");
+  p.lightAmbient = at("uLightAmbient");
+  p.eyePosition = at("uEyePosition");
+  p.targetSize = at("uTargetSize");
+  // Each sampler uTextureN reads texture unit N, once and for all.
+  glUseProgram(id);
+  for (int i = 0; i < kShaderTextureSlots; ++i) {
+    const std::string name = "uTexture" + std::to_string(i);
+    const GLint location = at(name.c_str());
+    if (location >= 0) glUniform1i(location, i);
+  }
+  glUseProgram(0);
+  return p;
+}
+
+bool readFile(const char* path, std::string* text) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
+  std::fclose(f);
+  return true;
+}
+
+// Loads one user stage: compiles it and checks that it links with the platform's own shader of
+// the other stage, so it can be used alone. Returns the handle or -1 with one line in Log.txt.
+int loadUserShader(const char* file, GLenum stage) {
+  if (!gfx().ready) return -1;
+  const char* what = stage == GL_VERTEX_SHADER ? "vertex shader" : "pixel shader";
+  if (!file) return -1;
+  std::string body;
+  if (!readFile(file, &body)) {
+    logLine("%s: cannot open the %s file", file, what);
+    return -1;
+  }
+  std::string error;
+  const GLuint shader = compile(stage, body, &error);
+  if (!shader) {
+    logLine("%s: the %s does not compile: %s", file, what, error.c_str());
+    return -1;
+  }
+  Programs& ps = programs();
+  const GLuint vertex = stage == GL_VERTEX_SHADER ? shader : ps.modelVertex;
+  const GLuint pixel = stage == GL_VERTEX_SHADER ? ps.modelPixel : shader;
+  Program pair = link(vertex, pixel, &error);
+  if (!pair.program) {
+    logLine("%s: the %s does not link with the platform's own %s: %s", file, what,
+            stage == GL_VERTEX_SHADER ? "pixel shader" : "vertex shader", error.c_str());
+    glDeleteShader(shader);
+    return -1;
+  }
+  ps.pairs[{vertex, pixel}] = pair;
+  auto user = std::make_unique<UserShader>();
+  user->shader = shader;
+  user->file = file;
+  auto& table = stage == GL_VERTEX_SHADER ? ps.vertexShaders : ps.pixelShaders;
+  const int handle = table.add(std::move(user));
+  if (handle < 0) logLine("%s: too many shaders", file);
+  return handle;
+}
+
+}  // namespace
+
+const char* shaderPrelude() { return gfx().gles ? kEsPrelude : kDesktopPrelude; }
+
+bool programsInit() {
+  Programs& ps = programs();
+  std::string error;
+  ps.modelVertex = compile(GL_VERTEX_SHADER, kModelVertexBody, &error);
+  if (!ps.modelVertex) {
+    logLine("renderer: the model vertex shader does not compile: %s", error.c_str());
+    return false;
+  }
+  ps.modelPixel = compile(GL_FRAGMENT_SHADER, kModelPixelBody, &error);
+  if (!ps.modelPixel) {
+    logLine("renderer: the model pixel shader does not compile: %s", error.c_str());
+    return false;
+  }
+  ps.builtIn = link(ps.modelVertex, ps.modelPixel, &error);
+  if (!ps.builtIn.program) {
+    logLine("renderer: the model shaders do not link: %s", error.c_str());
+    return false;
+  }
+  ps.pairs[{ps.modelVertex, ps.modelPixel}] = ps.builtIn;
+
+  const GLuint tv = compile(GL_VERTEX_SHADER, kTriangleVertexBody, &error);
+  const GLuint tp = tv ? compile(GL_FRAGMENT_SHADER, kTrianglePixelBody, &error) : 0;
+  if (tv && tp) ps.triangles = link(tv, tp, &error);
+  if (tv) glDeleteShader(tv);
+  if (tp) glDeleteShader(tp);
+  if (!ps.triangles.program) {
+    logLine("renderer: the triangle shaders do not build: %s", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+void programsShutdown() {
+  Programs& ps = programs();
+  for (auto& [key, p] : ps.pairs)
+    if (p.program) glDeleteProgram(p.program);
+  ps.pairs.clear();
+  if (ps.triangles.program) glDeleteProgram(ps.triangles.program);
+  ps.vertexShaders.forEach([](UserShader& s) { glDeleteShader(s.shader); });
+  ps.pixelShaders.forEach([](UserShader& s) { glDeleteShader(s.shader); });
+  ps.vertexShaders.clear();
+  ps.pixelShaders.clear();
+  if (ps.modelVertex) glDeleteShader(ps.modelVertex);
+  if (ps.modelPixel) glDeleteShader(ps.modelPixel);
+  ps.modelVertex = ps.modelPixel = 0;
+  ps.builtIn = Program{};
+  ps.triangles = Program{};
+}
+
+const Program& modelProgram() {
+  Programs& ps = programs();
+  const GfxState& g = gfx();
+  if (!g.userShaders) return ps.builtIn;
+  const UserShader* vs = ps.vertexShaders.get(g.userVertexShader);
+  const UserShader* fs = ps.pixelShaders.get(g.userPixelShader);
+  const GLuint vertex = vs ? vs->shader : ps.modelVertex;
+  const GLuint pixel = fs ? fs->shader : ps.modelPixel;
+  auto it = ps.pairs.find({vertex, pixel});
+  if (it == ps.pairs.end()) {
+    std::string error;
+    Program p = link(vertex, pixel, &error);
+    if (!p.program)
+      logLine("%s and %s do not link together, drawing with the platform's shaders: %s",
+              vs ? vs->file.c_str() : "the platform's vertex shader",
+              fs ? fs->file.c_str() : "the platform's pixel shader", error.c_str());
+    it = ps.pairs.emplace(std::make_pair(vertex, pixel), p).first;
+  }
+  return it->second.program ? it->second : ps.builtIn;
+}
+
+const Program& triangleProgram() { return programs().triangles; }
+
+void setFrameUniforms(const Program& p) {
+  const GfxState& g = gfx();
+  const Vec3 toward = VecNormalize(Vec3{1, -1, 1});
+  glUniformMatrix4fv(p.view, 1, GL_FALSE, &g.view.m[0][0]);
+  glUniformMatrix4fv(p.projection, 1, GL_FALSE, &g.projection.m[0][0]);
+  glUniform1i(p.lighting, g.lighting ? 1 : 0);
+  glUniform3f(p.lightDirection, toward.x, toward.y, toward.z);
+  glUniform3f(p.lightDiffuse, 1, 1, 1);
+  glUniform3f(p.lightSpecular, 1, 1, 1);
+  glUniform3f(p.lightAmbient, 0.33f, 0.33f, 0.33f);
+  glUniform3f(p.eyePosition, g.eye.x, g.eye.y, g.eye.z);
+  glUniform2f(p.targetSize, static_cast<float>(g.targetWidth),
+              static_cast<float>(g.targetHeight));
+}
+
+}  // namespace mirage
+
+using mirage::gfx;
+using mirage::programs;
+
+int loadVertexShader(const char* file) { return mirage::loadUserShader(file, GL_VERTEX_SHADER); }
+int loadPixelShader(const char* file) { return mirage::loadUserShader(file, GL_FRAGMENT_SHADER); }
+
+int useVertexShader(int shader) {
+  if (shader <= 0) {
+    gfx().userVertexShader = -1;
+    return 0;
+  }
+  if (!programs().vertexShaders.get(shader)) return -1;
+  gfx().userVertexShader = shader;
+  return 0;
+}
+
+int usePixelShader(int shader) {
+  if (shader <= 0) {
+    gfx().userPixelShader = -1;
+    return 0;
+  }
+  if (!programs().pixelShaders.get(shader)) return -1;
+  gfx().userPixelShader = shader;
+  return 0;
+}
+
+int modelUserShaders(int on) {
+  gfx().userShaders = on != 0;
+  return 0;
+}
+
+int bindShaderTexture(int slot, int handle) {
+  if (slot < 0 || slot >= mirage::kShaderTextureSlots) return -1;
+  if (handle == -1) {
+    gfx().boundSlot[slot] = -1;
+    return 0;
+  }
+  if (!gfx().ready || mirage::textureOfHandle(handle) == 0) return -1;
+  gfx().boundSlot[slot] = handle;
+  return 0;
+}
+
+int setLighting(int on) {
+  gfx().lighting = on != 0;
+  return 0;
+}

@@ -1,0 +1,90 @@
+// GPU side of images (uploaded lazily on first draw) and texture addressing.
+#include <unordered_map>
+
+#include "platform/gfx/gfx_state.h"
+
+namespace mirage {
+
+namespace {
+
+struct UploadedImage {
+  GLuint texture = 0;
+  bool transparent = false;
+};
+
+// Keyed by the image's address; the texture id stored in the image must match the entry, so an
+// image freed and another allocated at the same address is uploaded afresh, and ids left in
+// images from an earlier GL context are never trusted.
+std::unordered_map<const Image*, UploadedImage>& uploads() {
+  static std::unordered_map<const Image*, UploadedImage> table;
+  return table;
+}
+
+}  // namespace
+
+GLuint imageTexture(Image* image) {
+  if (!image || image->width <= 0 || image->height <= 0 ||
+      image->rgba.size() < static_cast<size_t>(image->width) * image->height * 4) {
+    return 0;
+  }
+  auto& table = uploads();
+  auto it = table.find(image);
+  if (it != table.end()) {
+    if (image->gpuTexture != 0 && it->second.texture == image->gpuTexture) return image->gpuTexture;
+    glDeleteTextures(1, &it->second.texture);
+    table.erase(it);
+  }
+  UploadedImage up;
+  glGenTextures(1, &up.texture);
+  glBindTexture(GL_TEXTURE_2D, up.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Top row first: texture coordinate v = 0 is the image's top row, as in the model files.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, image->rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  for (size_t i = 3; i < image->rgba.size(); i += 4) {
+    if (image->rgba[i] != 255) {
+      up.transparent = true;
+      break;
+    }
+  }
+  image->gpuTexture = up.texture;
+  table[image] = up;
+  return up.texture;
+}
+
+bool imageHasTransparency(Image* image) {
+  if (imageTexture(image) == 0) return false;
+  return uploads()[image].transparent;
+}
+
+void releaseImageTextures() {
+  for (auto& [image, up] : uploads()) glDeleteTextures(1, &up.texture);
+  uploads().clear();
+}
+
+void imageTextureReleased(uint32_t texture) {
+  auto& table = uploads();
+  for (auto it = table.begin(); it != table.end(); ++it) {
+    if (it->second.texture != texture) continue;
+    if (gfx().ready) glDeleteTextures(1, &it->second.texture);
+    table.erase(it);
+    return;
+  }
+}
+
+}  // namespace mirage
+
+int setTexAddressing(int mode, int stage) {
+  mirage::GfxState& g = mirage::gfx();
+  if (mode < TexAddressWrap || mode > TexAddressBorder) return -1;
+  if (stage == -1) {
+    g.addressing.fill(mode);
+    return 0;
+  }
+  if (stage < 0 || stage >= mirage::kTextureStages) return -1;
+  g.addressing[stage] = mode;
+  return 0;
+}

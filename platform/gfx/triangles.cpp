@@ -1,0 +1,93 @@
+// drawTriangles3D: textured world-space triangles, one GL draw per call, never writing depth.
+#include <cstddef>
+
+#include "platform/gfx/programs.h"
+
+namespace mirage {
+
+namespace {
+GLuint gTriangleVao = 0;
+GLuint gTriangleBuffer = 0;
+}  // namespace
+
+void trianglesInit() {
+  glGenVertexArrays(1, &gTriangleVao);
+  glGenBuffers(1, &gTriangleBuffer);
+  glBindVertexArray(gTriangleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, gTriangleBuffer);
+  const GLsizei stride = sizeof(TexVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(TexVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(TexVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(TexVertex, u)));
+  // Bytes blue, green, red, alpha; the shader swizzles them back to rgba.
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(TexVertex, diffuse)));
+  glBindVertexArray(0);
+}
+
+void trianglesShutdown() {
+  if (gTriangleBuffer) glDeleteBuffers(1, &gTriangleBuffer);
+  if (gTriangleVao) glDeleteVertexArrays(1, &gTriangleVao);
+  gTriangleBuffer = gTriangleVao = 0;
+}
+
+}  // namespace mirage
+
+int setDepthBuffer(int on) {
+  mirage::gfx().triangleDepthTest = on != 0;
+  return 0;
+}
+
+Color32 packColor(int red, int green, int blue, int alpha) {
+  auto byte = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return Color32{byte(blue), byte(green), byte(red), byte(alpha)};
+}
+
+int drawTriangles3D(const TexVertex* vertices, int triangleCount, int image, int transparent) {
+  using namespace mirage;
+  const GfxState& g = gfx();
+  if (!g.ready || !vertices || triangleCount < 0) return -1;
+  const GLuint texture = imageTexture(imageFromHandle(image));
+  if (texture == 0) return -1;
+  if (triangleCount == 0) return 0;
+
+  const Program& p = triangleProgram();
+  glUseProgram(p.program);
+  setFrameUniforms(p);
+  if (g.triangleDepthTest) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(GL_FALSE);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  if (transparent) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindSampler(0, g.samplers[g.addressing[0]]);
+
+  glBindVertexArray(gTriangleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, gTriangleBuffer);
+  const size_t bytes = static_cast<size_t>(triangleCount) * 3 * sizeof(TexVertex);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, triangleCount * 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  return 0;
+}

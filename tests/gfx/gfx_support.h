@@ -1,0 +1,69 @@
+// Headless render test support: one SDL offscreen window with a GL 3.3 core context for the
+// whole test program, the renderer started afresh for every test, and pictures read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace gfxtest {
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+// A picture read back from the selected draw target, top row first.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  Rgba at(int x, int y) const;
+};
+
+// Where a marker landed: the mean position of the pixels that pass, normalised to 0..1 across
+// and down the picture; count 0 when none does.
+struct Spot {
+  double x = 0, y = 0;
+  int count = 0;
+};
+
+template <typename Pred>
+Spot findSpot(const Picture& p, Pred pass) {
+  Spot s;
+  double sx = 0, sy = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (pass(p.at(x, y))) sx += x + 0.5, sy += y + 0.5, ++s.count;
+  if (s.count) s.x = sx / s.count / p.width, s.y = sy / s.count / p.height;
+  return s;
+}
+
+Picture readTarget();
+
+// A folder of its own for each test, for generated files and Log.txt.
+std::string scratchDir();
+std::string writeFile(const std::string& name, const std::string& text);
+// Writes an RGBA PNG into the scratch folder and returns its path.
+std::string writePng(const std::string& name, int width, int height,
+                     const std::vector<uint8_t>& rgba);
+// A loaded image of one colour.
+int solidImage(int r, int g, int b, int a);
+std::string fixture(const std::string& name);
+// Everything written to Log.txt so far.
+std::string logText();
+
+// An axis-aligned square in the plane z = const facing the camera at -Z (clockwise on screen).
+void squareAt(TexVertex out[6], Vec3 centre, float half, Color32 colour, float u0 = 0,
+              float u1 = 1);
+
+class GfxTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+}  // namespace gfxtest

@@ -1,6 +1,7 @@
 // Shader programs: the platform's own model and triangle shaders, user shader files, and the
 // cache of linked vertex/pixel pairs.
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -156,6 +157,7 @@ Programs& programs() {
 
 // A GL info log on one line, so that it stays one event in Log.txt.
 std::string oneLine(std::string text) {
+  text.resize(std::strlen(text.c_str()));  // GL counts the terminating null
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
     text.pop_back();
   for (char& c : text)

@@ -126,3 +126,116 @@ void GfxTest::TearDown() {
 }
 
 }  // namespace gfxtest
+
+namespace gfxtest {
+
+namespace {
+XQuad withColour(XQuad q, const float rgba[4]) {
+  if (rgba)
+    for (int i = 0; i < 4; ++i) q.color[i] = rgba[i];
+  return q;
+}
+}  // namespace
+
+XQuad facingQuad(Vec3 c, float h, const float rgba[4]) {
+  XQuad q;
+  q.corner[0] = Vec3{c.x - h, c.y + h, c.z};
+  q.corner[1] = Vec3{c.x + h, c.y + h, c.z};
+  q.corner[2] = Vec3{c.x + h, c.y - h, c.z};
+  q.corner[3] = Vec3{c.x - h, c.y - h, c.z};
+  return withColour(q, rgba);
+}
+
+XQuad floorQuad(Vec3 c, float h, const float rgba[4]) {
+  XQuad q;
+  q.corner[0] = Vec3{c.x - h, c.y, c.z - h};
+  q.corner[1] = Vec3{c.x - h, c.y, c.z + h};
+  q.corner[2] = Vec3{c.x + h, c.y, c.z + h};
+  q.corner[3] = Vec3{c.x + h, c.y, c.z - h};
+  return withColour(q, rgba);
+}
+
+std::string writeXModel(const std::string& name, const XModel& m) {
+  std::ostringstream x;
+  const size_t n = m.quads.size();
+  auto identity = "1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;;";
+  x << "xof 0303txt 0032\n";
+  x << "Frame Root {\n FrameTransformMatrix { " << identity << " }\n";
+  if (m.boneEachQuad)
+    for (size_t i = 0; i < n; ++i)
+      x << " Frame Bone" << i << " { FrameTransformMatrix { " << identity << " } }\n";
+  x << " Frame Body {\n  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, "
+    << m.meshFrameOffset.x << "," << m.meshFrameOffset.y << "," << m.meshFrameOffset.z
+    << ",1;; }\n";
+  x << "  Mesh Quads {\n   " << n * 4 << ";\n";
+  for (size_t i = 0; i < n; ++i)
+    for (int k = 0; k < 4; ++k) {
+      const Vec3 p = m.quads[i].corner[k];
+      x << "   " << p.x << ";" << p.y << ";" << p.z << ";" << (i + 1 == n && k == 3 ? ";" : ",")
+        << "\n";
+    }
+  x << "   " << n << ";\n";
+  for (size_t i = 0; i < n; ++i)
+    x << "   4;" << i * 4 << "," << i * 4 + 1 << "," << i * 4 + 2 << "," << i * 4 + 3 << ";"
+      << (i + 1 == n ? ";" : ",") << "\n";
+  x << "   MeshNormals {\n    " << n << ";\n";
+  for (size_t i = 0; i < n; ++i) {
+    const XQuad& q = m.quads[i];
+    const Vec3 nrm = VecNormalize(
+        VecCross(VecSub(q.corner[1], q.corner[0]), VecSub(q.corner[2], q.corner[0])));
+    x << "    " << nrm.x << ";" << nrm.y << ";" << nrm.z << ";" << (i + 1 == n ? ";" : ",")
+      << "\n";
+  }
+  x << "    " << n << ";\n";
+  for (size_t i = 0; i < n; ++i)
+    x << "    4;" << i << "," << i << "," << i << "," << i << ";" << (i + 1 == n ? ";" : ",")
+      << "\n";
+  x << "   }\n   MeshTextureCoords {\n    " << n * 4 << ";\n";
+  for (size_t i = 0; i < n; ++i) {
+    const XQuad& q = m.quads[i];
+    const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {0, 0, 1, 1};
+    for (int k = 0; k < 4; ++k)
+      x << "    " << us[k] << ";" << vs[k] << ";" << (i + 1 == n && k == 3 ? ";" : ",") << "\n";
+  }
+  x << "   }\n";
+  bool colours = false;
+  for (const XQuad& q : m.quads)
+    for (float c : q.vertexColor) colours = colours || c != 1;
+  if (colours) {
+    x << "   MeshVertexColors {\n    " << n * 4 << ";\n";
+    for (size_t i = 0; i < n; ++i)
+      for (int k = 0; k < 4; ++k) {
+        const float* c = m.quads[i].vertexColor;
+        x << "    " << i * 4 + k << ";" << c[0] << ";" << c[1] << ";" << c[2] << ";" << c[3]
+          << ";;" << (i + 1 == n && k == 3 ? ";" : ",") << "\n";
+      }
+    x << "   }\n";
+  }
+  x << "   MeshMaterialList {\n    " << n << ";\n    " << n << ";\n";
+  for (size_t i = 0; i < n; ++i) x << "    " << i << (i + 1 == n ? ";;\n" : ",\n");
+  for (const XQuad& q : m.quads) {
+    x << "    Material {\n     " << q.color[0] << ";" << q.color[1] << ";" << q.color[2] << ";"
+      << q.color[3] << ";;\n     0.0;\n     0.0;0.0;0.0;;\n     0.0;0.0;0.0;;\n";
+    if (!q.texture.empty()) x << "     TextureFilename { \"" << q.texture << "\"; }\n";
+    x << "    }\n";
+  }
+  x << "   }\n";
+  if (m.boneEachQuad) {
+    x << "   XSkinMeshHeader { 1; 1; " << n << "; }\n";
+    for (size_t i = 0; i < n; ++i) {
+      x << "   SkinWeights {\n    \"Bone" << i << "\";\n    4;\n    " << i * 4 << ","
+        << i * 4 + 1 << "," << i * 4 + 2 << "," << i * 4 + 3 << ";\n    1,1,1,1;\n    "
+        << identity << "\n   }\n";
+    }
+  }
+  x << "  }\n }\n}\n";
+  return writeFile(name, x.str());
+}
+
+int loadXModel(const std::string& name, const XModel& model) {
+  const int handle = loadModel(writeXModel(name, model).c_str());
+  EXPECT_GT(handle, 0) << "loadModel of the generated " << name << ":\n" << logText();
+  return handle;
+}
+
+}  // namespace gfxtest

@@ -67,3 +67,29 @@ class GfxTest : public ::testing::Test {
 };
 
 }  // namespace gfxtest
+
+namespace gfxtest {
+
+// A quad of a generated .x model: corners clockwise seen from the front.
+struct XQuad {
+  Vec3 corner[4];
+  float color[4] = {1, 1, 1, 1};        // material face colour (rgb, alpha)
+  float vertexColor[4] = {1, 1, 1, 1};  // written when some quad differs from white
+  std::string texture;                  // file name beside the model, "" for none
+  float u0 = 0, u1 = 1;                 // texture coordinates across the quad
+};
+
+struct XModel {
+  std::vector<XQuad> quads;
+  // The mesh sits in a child frame with this translation.
+  Vec3 meshFrameOffset{0, 0, 0};
+  // Each quad weighted fully to its own bone frame "Bone<i>", frame number i + 1.
+  bool boneEachQuad = false;
+};
+
+XQuad facingQuad(Vec3 centre, float half, const float rgba[4] = nullptr);  // seen from -Z
+XQuad floorQuad(Vec3 centre, float half, const float rgba[4] = nullptr);   // seen from above
+std::string writeXModel(const std::string& name, const XModel& model);
+int loadXModel(const std::string& name, const XModel& model);
+
+}  // namespace gfxtest

@@ -1,0 +1,201 @@
+// drawModel: depth, culling, lighting, frames, skinning past one bone palette, transparency
+// order, texture wrapping, bad handles.
+#include "gfx_support.h"
+
+namespace gfxtest {
+namespace {
+
+const float kRed[4] = {1, 0, 0, 1};
+const float kGreen[4] = {0, 1, 0, 1};
+const float kBlue[4] = {0, 0, 1, 1};
+const float kWhite[4] = {1, 1, 1, 1};
+
+class Models : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    setDrawTarget(DrawTargetBackBuffer);
+    clearTarget(nullptr);
+    setCamera(Vec3{0, 0, -1000}, Vec3{0, 0, 0});
+    setLighting(0);
+  }
+  int quadModel(const char* name, float z, const float rgba[4], float half = 200) {
+    XModel m;
+    m.quads.push_back(facingQuad(Vec3{0, 0, z}, half, rgba));
+    return loadXModel(name, m);
+  }
+  Rgba centre() { return readTarget().at(320, 240); }
+};
+
+TEST_F(Models, DepthTestLessOrEqualAndDepthWrite) {
+  const int nearRed = quadModel("near.x", -200, kRed);
+  const int farGreen = quadModel("far.x", 200, kGreen);
+  const int sameBlue = quadModel("same.x", -200, kBlue);
+  struct Case {
+    const char* what;
+    int first, second;
+    Rgba want;
+  };
+  const Case cases[] = {
+      {"near then far", nearRed, farGreen, {255, 0, 0, 255}},
+      {"far then near", farGreen, nearRed, {255, 0, 0, 255}},
+      {"equal depth passes", nearRed, sameBlue, {0, 0, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearTarget(nullptr);
+    ASSERT_EQ(drawModel(c.first), 0);
+    ASSERT_EQ(drawModel(c.second), 0);
+    const Rgba px = centre();
+    EXPECT_EQ(px.r, c.want.r);
+    EXPECT_EQ(px.g, c.want.g);
+    EXPECT_EQ(px.b, c.want.b);
+  }
+}
+
+TEST_F(Models, TrianglesTestAgainstModelDepthOnlyWhenAsked) {
+  const int nearRed = quadModel("near.x", -200, kRed);
+  const int white = solidImage(255, 255, 255, 255);
+  TexVertex v[6];
+  squareAt(v, Vec3{0, 0, 200}, 300, packColor(0, 255, 0, 255));
+  for (const int depthTest : {1, 0}) {
+    SCOPED_TRACE(depthTest);
+    clearTarget(nullptr);
+    drawModel(nearRed);
+    setDepthBuffer(depthTest);
+    ASSERT_EQ(drawTriangles3D(v, 2, white, 0), 0);
+    EXPECT_EQ(centre().g, depthTest ? 0 : 255);
+  }
+}
+
+TEST_F(Models, BackFacesAreCulled) {
+  XModel m;
+  XQuad q = facingQuad(Vec3{0, 0, 0}, 200, kWhite);
+  std::swap(q.corner[1], q.corner[3]);  // counter-clockwise on screen: its back faces us
+  m.quads.push_back(q);
+  ASSERT_EQ(drawModel(loadXModel("back.x", m)), 0);
+  EXPECT_EQ(centre().r, 0);
+  ASSERT_EQ(drawModel(quadModel("front.x", 0, kWhite)), 0);
+  EXPECT_EQ(centre().r, 255);
+}
+
+TEST_F(Models, OneDirectionalLightWithAmbient) {
+  XModel m;
+  m.quads.push_back(floorQuad(Vec3{0, 0, 0}, 400, kWhite));
+  const int floor = loadXModel("floor.x", m);
+  setCamera(Vec3{0, 1000, -1}, Vec3{0, 0, 0});
+  // Facing up, the floor meets the light (1,-1,1)/sqrt 3 at cos = 0.577, plus ambient 0.33.
+  setLighting(1);
+  drawModel(floor);
+  EXPECT_NEAR(centre().r, (0.57735 + 0.33) * 255, 3);
+  setLighting(0);
+  drawModel(floor);
+  EXPECT_EQ(centre().r, 255);
+}
+
+TEST_F(Models, StaticMeshesFollowTheirFrameAndThePlacement) {
+  XModel m;
+  m.quads.push_back(facingQuad(Vec3{0, 0, 0}, 30, kWhite));
+  m.meshFrameOffset = Vec3{200, 0, 0};
+  const int model = loadXModel("offset.x", m);
+  setModelPosition(model, Vec3{0, 150, 0});
+  drawModel(model);
+  const Spot s = findSpot(readTarget(), [](Rgba c) { return c.r > 128; });
+  ASSERT_GT(s.count, 0);
+  const double xs = 1.7320508 * 0.75, ys = 1.7320508;
+  EXPECT_NEAR(s.x, 0.5 + 0.5 * xs * 200 / 1000, 1.0 / 640);
+  EXPECT_NEAR(s.y, 0.5 - 0.5 * ys * 150 / 1000, 1.0 / 480);
+}
+
+TEST_F(Models, SkinnedMeshWithMoreBonesThanOnePaletteDrawsEveryBone) {
+  // Sixty quads on a grid, each on its own bone and with its own colour; each bone moves its
+  // quad to a different place, so a palette slot mixed up shows as a wrong colour.
+  constexpr int kCols = 10, kRows = 6, kCount = kCols * kRows;
+  static_assert(kCount > 48);
+  auto gridPoint = [](int i) {
+    return Vec3{-450.0f + 100.0f * (i % kCols), -250.0f + 100.0f * (i / kCols), 0};
+  };
+  auto colourOf = [](int i) { return Rgba{40 + i * 3, 250 - i * 3, (i * 37) % 256, 255}; };
+  XModel m;
+  m.boneEachQuad = true;
+  for (int i = 0; i < kCount; ++i) {
+    XQuad q = facingQuad(gridPoint(i), 20, kWhite);
+    const Rgba c = colourOf(i);
+    q.vertexColor[0] = c.r / 255.0f, q.vertexColor[1] = c.g / 255.0f;
+    q.vertexColor[2] = c.b / 255.0f;
+    m.quads.push_back(q);
+  }
+  const int model = loadXModel("bones.x", m);
+  // Bone i carries its quad to grid point 59 - i, shifted half a cell right.
+  for (int i = 0; i < kCount; ++i) {
+    const Vec3 to = VecAdd(gridPoint(kCount - 1 - i), Vec3{50, 0, 0});
+    ASSERT_EQ(setFrameUserMatrix(model, i + 1, MatTranslation(VecSub(to, gridPoint(i)))), 0);
+  }
+  ASSERT_EQ(drawModel(model), 0);
+  const Picture p = readTarget();
+  const double xs = 1.7320508 * 0.75, ys = 1.7320508;
+  for (int i = 0; i < kCount; ++i) {
+    const Vec3 to = VecAdd(gridPoint(kCount - 1 - i), Vec3{50, 0, 0});
+    const int px = static_cast<int>(320 + 320 * xs * to.x / 1000);
+    const int py = static_cast<int>(240 - 240 * ys * to.y / 1000);
+    const Rgba got = p.at(px, py), want = colourOf(i);
+    EXPECT_NEAR(got.r, want.r, 2) << "bone " << i;
+    EXPECT_NEAR(got.g, want.g, 2) << "bone " << i;
+    EXPECT_NEAR(got.b, want.b, 2) << "bone " << i;
+    // Its own grid point is empty now.
+    const Vec3 from = gridPoint(i);
+    const Rgba left = p.at(static_cast<int>(320 + 320 * xs * from.x / 1000),
+                           static_cast<int>(240 - 240 * ys * from.y / 1000));
+    EXPECT_EQ(left.r + left.g + left.b, 0) << "bone " << i;
+  }
+}
+
+TEST_F(Models, SemiTransparentMeshesAfterOpaqueOnes) {
+  // The half-transparent blue quad comes first in the file and lies in front of the red one.
+  const float halfBlue[4] = {0, 0, 1, 0.5f};
+  XModel m;
+  m.quads.push_back(facingQuad(Vec3{0, 0, -100}, 200, halfBlue));
+  m.quads.push_back(facingQuad(Vec3{0, 0, 100}, 200, kRed));
+  drawModel(loadXModel("layers.x", m));
+  const Rgba px = centre();
+  EXPECT_NEAR(px.r, 128, 2);
+  EXPECT_NEAR(px.b, 128, 2);
+}
+
+TEST_F(Models, ModelTexturesWrapWhateverTheAddressing) {
+  const std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255};
+  writePng("red_green.png", 2, 1, px);
+  XModel m;
+  XQuad q = facingQuad(Vec3{0, 0, 0}, 300, kWhite);
+  q.texture = "red_green.png";
+  q.u0 = 0, q.u1 = 2;
+  m.quads.push_back(q);
+  const int model = loadXModel("textured.x", m);
+  setTexAddressing(TexAddressClamp, -1);
+  drawModel(model);
+  const Picture p = readTarget();
+  const double half = 300 * 1.7320508 * 0.75 / 1000 * 320;
+  const bool wantRed[4] = {true, false, true, false};  // u = 0.25, 0.75, 1.25, 1.75
+  for (int i = 0; i < 4; ++i) {
+    const Rgba got = p.at(static_cast<int>(320 + (i * 0.25 + 0.125 - 0.5) * 2 * half), 240);
+    EXPECT_EQ(got.r > 200, wantRed[i]) << "sample " << i;
+    EXPECT_EQ(got.g > 200, !wantRed[i]) << "sample " << i;
+  }
+}
+
+TEST_F(Models, BadHandlesDrawNothing) {
+  const int screen = createScreen(32, 32, 0);
+  const int image = solidImage(255, 255, 255, 255);
+  for (int handle : {-1, 0, screen, image, 0x01fff001, 0x7fffffff}) {
+    SCOPED_TRACE(handle);
+    EXPECT_EQ(drawModel(handle), -1);
+  }
+  const int model = quadModel("gone.x", 0, kWhite);
+  deleteModel(model);
+  EXPECT_EQ(drawModel(model), -1);
+  const Rgba px = centre();
+  EXPECT_EQ(px.r + px.g + px.b, 0);
+}
+
+}  // namespace
+}  // namespace gfxtest

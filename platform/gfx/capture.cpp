@@ -17,13 +17,12 @@ bool gfxCapturePng(const std::string& path, std::string* error) {
     if (error) *error = "the renderer is not running";
     return false;
   }
-  const int previous = g.target;
-  const bool onBackBuffer = previous == DrawTargetBackBuffer;
-  if (!onBackBuffer) setDrawTarget(DrawTargetBackBuffer);
+  const int w = g.backWidth, h = g.backHeight;
   std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  gfxReadTarget(&rgba, &w, &h);
-  if (!onBackBuffer) setDrawTarget(previous);
+  if (!readFramebuffer(0, w, h, &rgba)) {
+    if (error) *error = "cannot read the back buffer";
+    return false;
+  }
   // The picture as shown: opaque RGB.
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
   for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {

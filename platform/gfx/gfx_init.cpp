@@ -1,7 +1,6 @@
 // Renderer start-up and shutdown around the GL context, and reading targets back.
 #include <cstring>
 
-#include "platform/core/log.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/programs.h"
 
@@ -40,9 +39,8 @@ bool gfxInit(int backBufferWidth, int backBufferHeight) {
   g.gles = !epoxy_is_desktop_gl();
   g.backWidth = backBufferWidth;
   g.backHeight = backBufferHeight;
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  logLine("renderer: %s, %s", renderer ? renderer : "?", version ? version : "?");
+  // Textures of images go with the images: the image side tells us when one is freed.
+  setImageGpuReleaseHook(&imageTextureReleased);
   if (!programsInit()) {
     programsShutdown();
     return false;
@@ -79,23 +77,34 @@ void gfxShutdown() {
   programsShutdown();
   glDeleteSamplers(5, g.samplers);
   glDeleteTextures(1, &g.whiteTexture);
+  setImageGpuReleaseHook(nullptr);
   g = GfxState{};
 }
 
-bool gfxReadTarget(std::vector<uint8_t>* rgba, int* width, int* height) {
-  const GfxState& g = gfx();
-  if (!g.ready || !rgba) return false;
-  const int w = g.targetWidth, h = g.targetHeight;
+bool readFramebuffer(GLuint framebuffer, int w, int h, std::vector<uint8_t>* rgba) {
+  if (!gfx().ready || !rgba || w <= 0 || h <= 0) return false;
   std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // Back to reading the selected target, which is also the one drawn into.
+  const Screen* current = screenTable().get(gfx().target);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, current ? current->framebuffer : 0);
   // GL reads the bottom row first.
   rgba->resize(rows.size());
   const size_t stride = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
     std::memcpy(rgba->data() + y * stride, rows.data() + (h - 1 - y) * stride, stride);
-  if (width) *width = w;
-  if (height) *height = h;
+  return true;
+}
+
+bool gfxReadTarget(std::vector<uint8_t>* rgba, int* width, int* height) {
+  const GfxState& g = gfx();
+  const Screen* current = screenTable().get(g.target);
+  if (!readFramebuffer(current ? current->framebuffer : 0, g.targetWidth, g.targetHeight, rgba))
+    return false;
+  if (width) *width = g.targetWidth;
+  if (height) *height = g.targetHeight;
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/handles.h"
 #include "platform/gfx/shader_interface.h"
@@ -79,6 +80,9 @@ Mat4 lookAtLeftHanded(Vec3 eye, Vec3 target);
 
 // Deletes the uploaded meshes of every model (shutdown).
 void releaseGpuModels();
+
+// Reads a framebuffer (0: the back buffer) of the given size, top row first, RGBA.
+bool readFramebuffer(GLuint framebuffer, int width, int height, std::vector<uint8_t>* rgba);
 
 // Re-establishes the 3D view for the selected target (used by setDrawTarget and gfxInit).
 void resetViewForTarget();

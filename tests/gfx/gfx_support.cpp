@@ -50,6 +50,8 @@ Picture readTarget() {
   return p;
 }
 
+void swapBuffers() { SDL_GL_SwapWindow(gWindow); }
+
 std::string scratchDir() { return gScratch; }
 
 std::string writeFile(const std::string& name, const std::string& text) {

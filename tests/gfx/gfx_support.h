@@ -44,6 +44,9 @@ Spot findSpot(const Picture& p, Pred pass) {
 
 Picture readTarget();
 
+// Shows the back buffer (what present does).
+void swapBuffers();
+
 // A folder of its own for each test, for generated files and Log.txt.
 std::string scratchDir();
 std::string writeFile(const std::string& name, const std::string& text);

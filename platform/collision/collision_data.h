@@ -1,0 +1,85 @@
+// Collision data of a model: its triangles in world coordinates, numbered (polygon numbers),
+// and a uniform grid over their bounds. Built by setupCollision, kept on the model instance,
+// read by collideSphere and collideCapsule. Nothing here depends on a GL context.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/collision/box_cull.h"
+#include "platform/collision/dvec3.h"
+#include "platform/platform.h"
+
+namespace mirage {
+
+// One collision polygon as the builder hands it in; its index is its polygon number.
+struct CollisionTriangle {
+  Vec3 vertex[3];  // world coordinates
+  int32_t frameNo = -1;
+  int32_t meshNo = -1;
+};
+
+// What a query reads of a triangle before the exact test: its box and, when it has one, its
+// plane (unit normal and offset), both for cheap rejection.
+struct TriangleCull {
+  float lo[3], hi[3];
+  DVec3 planeNormal;  // unit; (0, 0, 0) for a degenerate triangle (no plane rejection)
+  double planeOffset;
+};
+
+struct CollisionData {
+  std::vector<CollisionTriangle> triangles;  // polygon number = index
+  std::vector<Vec3> normals;                 // record normal: unit, or (-1, -1, -1)
+  std::vector<TriangleCull> cull;
+  std::vector<uint8_t> usable;  // 0 for a triangle with a non-finite corner (never reported)
+
+  // Grid: cells[x + nx * (y + ny * z)] holds items[cellStart[c] .. cellStart[c + 1]).
+  int nx = 1, ny = 1, nz = 1;
+  DVec3 origin{0, 0, 0};
+  DVec3 cellSize{1, 1, 1};
+  DVec3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
+  bool empty = true;  // no usable triangle at all
+  double slack = 0;   // added to radii before culling so rounding never rejects a real answer
+  std::vector<uint32_t> cellStart;
+  std::vector<uint32_t> items;
+
+  // Per-query scratch, reused so a query allocates nothing but its result. A triangle whose
+  // mark equals the current stamp was already looked at by this query. Single-threaded.
+  mutable std::vector<uint32_t> mark;
+  mutable uint32_t stamp = 0;
+  mutable std::vector<uint32_t> found;
+};
+
+// The grid holds at most this many cells; a larger request fails.
+constexpr int64_t kMaxCollisionCells = int64_t(1) << 26;
+
+// Builds the data over `triangles` with a grid of nx x ny x nz cells spanning their bounds.
+// Null when a cell count is below 1 or the grid would be too large.
+std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle> triangles,
+                                                  int nx, int ny, int nz);
+
+// Grid cell of a coordinate along one axis (0 x, 1 y, 2 z), clamped into the grid.
+int collisionCellIndex(const CollisionData& data, int axis, double coord);
+
+// Queries over the data. `frame` -1 takes every polygon, a frame number only that frame's.
+// Records come in ascending polygon number; the caller frees them with freeHitList.
+PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float radius);
+PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, float radius);
+
+// The same answers by testing every polygon: the reference the grid must agree with.
+PolyHitList bruteForceSphere(const CollisionData& data, int frame, Vec3 centre, float radius);
+PolyHitList bruteForceCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b,
+                              float radius);
+
+// The exact tests behind the queries (distance at most the radius), shared with the
+// reference and the benchmark.
+bool sphereTouchesTriangle(DVec3 centre, double radius, const Vec3 (&v)[3]);
+bool capsuleTouchesTriangle(DVec3 a, DVec3 b, double radius, const Vec3 (&v)[3]);
+
+// Builds a result from polygon numbers already in ascending order (sphere queries fill in
+// the contact point; capsule queries leave it at (0, 0, 0)).
+PolyHitList makeHitList(const CollisionData& data, const uint32_t* polys, size_t count,
+                        const DVec3* sphereCentre);
+
+}  // namespace mirage

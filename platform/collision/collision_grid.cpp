@@ -1,0 +1,123 @@
+// Builds the collision grid: a uniform grid over the triangles' bounds, each triangle listed
+// in every cell its box overlaps (counted first, then filled, so the lists sit in one array).
+#include <algorithm>
+#include <cmath>
+
+#include "platform/collision/collision_data.h"
+
+namespace mirage {
+
+namespace {
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+double axisOf(DVec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+
+// Record normal: (v1 - v0) x (v2 - v0) at unit length, or (-1, -1, -1) without a usable one.
+Vec3 recordNormal(const CollisionTriangle& t, DVec3* unit) {
+  const DVec3 a = toDouble(t.vertex[0]);
+  const DVec3 n = cross(toDouble(t.vertex[1]) - a, toDouble(t.vertex[2]) - a);
+  const double lenSq = lengthSq(n);
+  if (!(lenSq >= kDegenerateCrossSq)) {
+    *unit = {0, 0, 0};
+    return {-1, -1, -1};
+  }
+  *unit = n * (1.0 / std::sqrt(lenSq));
+  return toFloat(*unit);
+}
+
+}  // namespace
+
+int collisionCellIndex(const CollisionData& data, int axis, double coord) {
+  const int n = axis == 0 ? data.nx : (axis == 1 ? data.ny : data.nz);
+  const double cell = (coord - axisOf(data.origin, axis)) / axisOf(data.cellSize, axis);
+  if (!(cell >= 0)) return 0;
+  if (cell >= n) return n - 1;
+  return int(cell);
+}
+
+std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle> triangles,
+                                                  int nx, int ny, int nz) {
+  if (nx < 1 || ny < 1 || nz < 1) return nullptr;
+  if (int64_t(nx) * ny * nz > kMaxCollisionCells) return nullptr;
+
+  auto data = std::make_shared<CollisionData>();
+  data->triangles = std::move(triangles);
+  data->nx = nx;
+  data->ny = ny;
+  data->nz = nz;
+  const size_t count = data->triangles.size();
+  data->normals.resize(count);
+  data->cull.resize(count);
+  data->usable.resize(count);
+  data->mark.assign(count, 0);
+
+  // Step 1: normals, planes, boxes and the bounds of every usable triangle.
+  DVec3 lo{0, 0, 0}, hi{0, 0, 0};
+  bool any = false;
+  for (size_t i = 0; i < count; ++i) {
+    const CollisionTriangle& t = data->triangles[i];
+    TriangleCull& c = data->cull[i];
+    DVec3 unit;
+    data->normals[i] = recordNormal(t, &unit);
+    const bool ok = finite(t.vertex[0]) && finite(t.vertex[1]) && finite(t.vertex[2]);
+    data->usable[i] = ok ? 1 : 0;
+    c.planeNormal = ok ? unit : DVec3{0, 0, 0};
+    c.planeOffset = dot(c.planeNormal, toDouble(t.vertex[0]));
+    for (int k = 0; k < 3; ++k) {
+      const float* v0 = &t.vertex[0].x;
+      const float* v1 = &t.vertex[1].x;
+      const float* v2 = &t.vertex[2].x;
+      c.lo[k] = std::min({v0[k], v1[k], v2[k]});
+      c.hi[k] = std::max({v0[k], v1[k], v2[k]});
+    }
+    if (!ok) continue;
+    const DVec3 tlo{c.lo[0], c.lo[1], c.lo[2]};
+    const DVec3 thi{c.hi[0], c.hi[1], c.hi[2]};
+    if (!any) {
+      lo = tlo;
+      hi = thi;
+      any = true;
+    } else {
+      lo = {std::min(lo.x, tlo.x), std::min(lo.y, tlo.y), std::min(lo.z, tlo.z)};
+      hi = {std::max(hi.x, thi.x), std::max(hi.y, thi.y), std::max(hi.z, thi.z)};
+    }
+  }
+  data->empty = !any;
+  data->boundsLo = lo;
+  data->boundsHi = hi;
+  data->origin = lo;
+  const DVec3 extent = hi - lo;
+  auto cellOf = [](double e, int n) { return e > 0 ? e / n : 1.0; };
+  data->cellSize = {cellOf(extent.x, nx), cellOf(extent.y, ny), cellOf(extent.z, nz)};
+  const double reach = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(lo.z),
+                                 std::fabs(hi.x), std::fabs(hi.y), std::fabs(hi.z)});
+  data->slack = 1e-9 * (1 + reach);
+
+  // Step 2: count the triangles of each cell, then lay the lists out back to back.
+  const size_t cells = size_t(nx) * ny * nz;
+  data->cellStart.assign(cells + 1, 0);
+  auto forEachCell = [&](size_t i, auto&& visit) {
+    const TriangleCull& c = data->cull[i];
+    const int x0 = collisionCellIndex(*data, 0, c.lo[0]), x1 = collisionCellIndex(*data, 0, c.hi[0]);
+    const int y0 = collisionCellIndex(*data, 1, c.lo[1]), y1 = collisionCellIndex(*data, 1, c.hi[1]);
+    const int z0 = collisionCellIndex(*data, 2, c.lo[2]), z1 = collisionCellIndex(*data, 2, c.hi[2]);
+    for (int z = z0; z <= z1; ++z)
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) visit(size_t(x) + size_t(nx) * (size_t(y) + size_t(ny) * z));
+  };
+  for (size_t i = 0; i < count; ++i) {
+    if (data->usable[i]) forEachCell(i, [&](size_t cell) { ++data->cellStart[cell + 1]; });
+  }
+  for (size_t c = 0; c < cells; ++c) data->cellStart[c + 1] += data->cellStart[c];
+
+  // Step 3: fill, in ascending triangle order within each cell.
+  data->items.resize(data->cellStart[cells]);
+  std::vector<uint32_t> fill(data->cellStart.begin(), data->cellStart.end() - 1);
+  for (size_t i = 0; i < count; ++i) {
+    if (data->usable[i]) forEachCell(i, [&](size_t cell) { data->items[fill[cell]++] = uint32_t(i); });
+  }
+  return data;
+}
+
+}  // namespace mirage

@@ -49,6 +49,15 @@ struct CollisionData {
   mutable std::vector<uint32_t> mark;
   mutable uint32_t stamp = 0;
   mutable std::vector<uint32_t> found;
+
+  // What the last query did, for the tests and the benchmark: cells whose lists it read,
+  // distinct triangles it looked at, and exact distance tests it ran.
+  struct QueryStats {
+    uint32_t cellsVisited = 0;
+    uint32_t trianglesSeen = 0;
+    uint32_t exactTests = 0;
+  };
+  mutable QueryStats lastQuery;
 };
 
 // The grid holds at most this many cells; a larger request fails.

@@ -99,12 +99,14 @@ Box triangleBox(const TriangleCull& c) {
 // Looks at every not yet seen triangle of one cell with the given test.
 template <typename Test>
 void scanCell(const CollisionData& data, size_t cell, int frame, Test&& touches) {
+  ++data.lastQuery.cellsVisited;
   const uint32_t* it = data.items.data() + data.cellStart[cell];
   const uint32_t* end = data.items.data() + data.cellStart[cell + 1];
   for (; it != end; ++it) {
     const uint32_t t = *it;
     if (data.mark[t] == data.stamp) continue;
     data.mark[t] = data.stamp;
+    ++data.lastQuery.trianglesSeen;
     if (frame >= 0 && data.triangles[t].frameNo != frame) continue;
     if (touches(t)) data.found.push_back(t);
   }
@@ -113,6 +115,7 @@ void scanCell(const CollisionData& data, size_t cell, int frame, Test&& touches)
 }  // namespace
 
 PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float radius) {
+  data.lastQuery = CollisionData::QueryStats{};
   if (data.empty || !(radius >= 0) || !finite(centre) || !std::isfinite(radius)) {
     return PolyHitList{0, nullptr};
   }
@@ -130,6 +133,7 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
     if (!sphereReachesBox(c, reach, triangleBox(cull))) return false;
     if (std::fabs(dot(cull.planeNormal, c) - cull.planeOffset) > reach) return false;
     // Step 2: the exact distance, at most the radius.
+    ++data.lastQuery.exactTests;
     return sphereTouchesTriangle(c, r, data.triangles[t].vertex);
   };
 
@@ -149,6 +153,7 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
 }
 
 PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, float radius) {
+  data.lastQuery = CollisionData::QueryStats{};
   if (data.empty || !(radius >= 0) || !finite(a) || !finite(b) || !std::isfinite(radius)) {
     return PolyHitList{0, nullptr};
   }
@@ -172,6 +177,7 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
     const double sq = dot(cull.planeNormal, q) - cull.planeOffset;
     if ((sp > reach && sq > reach) || (sp < -reach && sq < -reach)) return false;
     // Step 2: the exact distance, at most the radius.
+    ++data.lastQuery.exactTests;
     return capsuleTouchesTriangle(p, q, r, data.triangles[t].vertex);
   };
 

@@ -43,9 +43,25 @@ SegmentPair segmentSegmentClosest(DVec3 p1, DVec3 q1, DVec3 p2, DVec3 q2) {
     }
   }
 
-  const DVec3 c1 = p1 + d1 * s;
-  const DVec3 c2 = p2 + d2 * t;
-  return {lengthSq(c1 - c2), c1, c2};
+  SegmentPair best{lengthSq((p1 + d1 * s) - (p2 + d2 * t)), p1 + d1 * s, p2 + d2 * t};
+
+  // Step 5: nearly parallel segments make the solve of step 4 ill-conditioned, and the
+  // answer then lies at (or next to) an end point of one of them. Each end point against the
+  // other segment is a true pair of points on the two segments, so keeping the closest of
+  // these candidates can only make the answer more exact, never smaller than the truth.
+  auto consider = [&best](DVec3 onFirst, DVec3 onSecond) {
+    const double d = lengthSq(onFirst - onSecond);
+    if (d < best.distSq) best = {d, onFirst, onSecond};
+  };
+  auto onSegment = [](DVec3 x, DVec3 from, DVec3 dir, double len2) {
+    if (len2 <= 0) return from;
+    return from + dir * clamp01(dot(x - from, dir) / len2);
+  };
+  consider(p1, onSegment(p1, p2, d2, e));
+  consider(q1, onSegment(q1, p2, d2, e));
+  consider(onSegment(p2, p1, d1, a), p2);
+  consider(onSegment(q2, p1, d1, a), q2);
+  return best;
 }
 
 }  // namespace mirage

@@ -144,6 +144,10 @@ void modelFrameWorlds(const ModelInstance& instance, std::vector<Mat4>& worlds);
 // "line L: reason" or "offset B: reason". Textures are looked up beside the file.
 std::shared_ptr<ModelData> loadModelData(const std::string& path, std::string* error);
 
+// The same for a file already in memory; `path` names it in messages and locates textures.
+std::shared_ptr<ModelData> parseModelMemory(const uint8_t* data, size_t size,
+                                            const std::string& path, std::string* error);
+
 // Releases every model instance still open (libEnd).
 void modelsReleaseAll();
 

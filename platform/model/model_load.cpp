@@ -98,21 +98,20 @@ void loadTextures(ModelData& model) {
 
 }  // namespace
 
-std::shared_ptr<ModelData> loadModelData(const std::string& path, std::string* error) {
+std::shared_ptr<ModelData> parseModelMemory(const uint8_t* data, size_t size,
+                                            const std::string& path, std::string* error) {
   std::string localError;
   std::string& err = error ? *error : localError;
-  std::vector<uint8_t> bytes;
-  if (!readFile(path, &bytes, &err)) return nullptr;
   auto model = std::make_shared<ModelData>();
   model->file = path;
   bool ok = false;
   try {
     static const char kMqoMagic[] = "Metasequoia Document";
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "xof ", 4) == 0) {
-      ok = xfile::readXFile(bytes.data(), bytes.size(), *model, &err);
-    } else if (bytes.size() >= sizeof kMqoMagic - 1 &&
-               std::memcmp(bytes.data(), kMqoMagic, sizeof kMqoMagic - 1) == 0) {
-      ok = mqo::readMqoFile(bytes.data(), bytes.size(), *model, &err);
+    if (size >= 4 && std::memcmp(data, "xof ", 4) == 0) {
+      ok = xfile::readXFile(data, size, *model, &err);
+    } else if (size >= sizeof kMqoMagic - 1 &&
+               std::memcmp(data, kMqoMagic, sizeof kMqoMagic - 1) == 0) {
+      ok = mqo::readMqoFile(data, size, *model, &err);
     } else {
       err = "offset 0: not a .x or .mqo model file";
     }
@@ -123,6 +122,14 @@ std::shared_ptr<ModelData> loadModelData(const std::string& path, std::string* e
   if (!ok) return nullptr;
   loadTextures(*model);
   return model;
+}
+
+std::shared_ptr<ModelData> loadModelData(const std::string& path, std::string* error) {
+  std::string localError;
+  std::string& err = error ? *error : localError;
+  std::vector<uint8_t> bytes;
+  if (!readFile(path, &bytes, &err)) return nullptr;
+  return parseModelMemory(bytes.data(), bytes.size(), path, &err);
 }
 
 }  // namespace mirage

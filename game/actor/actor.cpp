@@ -60,7 +60,8 @@ void ActorAnimStep(Actor* actor) {
   if (actor->animMain != -1) {
     const float total = getAnimTotalTime(actor->model, actor->animMain);
     actor->animMainTime = actor->animMainTime + AnimStepTime;
-    if (actor->animMainTime >= total) actor->animMainTime = WrapAnimTime(actor->animMainTime, total);
+    if (actor->animMainTime >= total)
+      actor->animMainTime = WrapAnimTime(actor->animMainTime, total);
     setAnimTime(actor->model, actor->animMain, actor->animMainTime);
     setAnimBlend(actor->model, actor->animMain, actor->animMix);
   }

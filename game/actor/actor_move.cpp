@@ -25,7 +25,9 @@ struct WallList {
   int count;
 };
 
-Vec3 Lifted(Vec3 p, float height) { return Vec3{p.x, p.y + height, p.z}; }
+Vec3 Lifted(Vec3 p, float height) {
+  return Vec3{p.x, p.y + height, p.z};
+}
 
 bool Touches(Vec3 feet, const PolyHit* wall) {
   return capsuleTriangleHit(feet, Lifted(feet, BodyHeight), BodyRadius, wall->vertex[0],

@@ -12,7 +12,9 @@ constexpr float MovingThreshold = 0.001f;
 constexpr float JumpStartSpeed = 100.0f;
 constexpr float Gravity = 3.0f;
 
-bool Beyond(float v) { return v < -MovingThreshold || v > MovingThreshold; }
+bool Beyond(float v) {
+  return v < -MovingThreshold || v > MovingThreshold;
+}
 
 }  // namespace
 

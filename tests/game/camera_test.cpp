@@ -1,0 +1,132 @@
+// The orbit camera: turning, the clamp and the wrap, and the pull-in search.
+#include <bit>
+#include <cmath>
+#include <vector>
+
+#include "game/camera/orbit_camera.h"
+#include "game_support.h"
+
+namespace {
+
+constexpr float Pi = 3.14159274f;
+
+double EyeDistance() {
+  const double dx = double(gCamEye.x) - gCamTarget.x;
+  const double dy = double(gCamEye.y) - gCamTarget.y;
+  const double dz = double(gCamEye.z) - gCamTarget.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+class CameraTest : public GameTest {};
+
+TEST_F(CameraTest, ClearViewKeepsTheFullDistanceAtStartAngles) {
+  gPlayer.pos = Vec3{100, 50, -200};
+  CameraStep();
+  EXPECT_EQ(gCamTarget.x, 100.0f);
+  EXPECT_EQ(gCamTarget.y, 450.0f);
+  EXPECT_EQ(gCamTarget.z, -200.0f);
+  // Yaw pi, pitch 0: 1600 along +X, with the float pi's sine making z a hair negative.
+  EXPECT_EQ(gCamEye.x, 1700.0f);
+  EXPECT_EQ(gCamEye.y, 450.0f);
+  EXPECT_LT(gCamEye.z, -200.0f);
+  EXPECT_NEAR(gCamEye.z, -200.0f + 1600.0f * std::sin(Pi), 1e-5);
+  EXPECT_NEAR(EyeDistance(), 1600.0, 1e-3);
+}
+
+TEST_F(CameraTest, OrbitDirectionFollowsYawAndPitch) {
+  struct Row {
+    float yaw, pitch;
+  };
+  for (const Row& row : std::vector<Row>{{Pi, 0}, {Pi / 2, 0.5f}, {-2.0f, -0.9f}, {0.3f, 0.97f}}) {
+    gCamYaw = row.yaw;
+    gCamPitch = row.pitch;
+    CameraStep();
+    const float c = std::cos(row.pitch), s = std::sin(row.pitch);
+    EXPECT_NEAR(gCamEye.x - gCamTarget.x, -1600 * c * std::cos(row.yaw), 0.01);
+    EXPECT_NEAR(gCamEye.y - gCamTarget.y, -1600 * s, 0.01);  // positive pitch: eye below
+    EXPECT_NEAR(gCamEye.z - gCamTarget.z, 1600 * c * std::sin(row.yaw), 0.01);
+  }
+}
+
+// The wall stands at x = 1000 facing -X; at the start angles the eye lies along +X from the
+// target, and the probe's radius is 50.
+TEST_F(CameraTest, PullInByBisection) {
+  LoadStage("game_wall.mqo");
+  const double step = 1600.0 / 16384.0;  // the interval after 14 halvings
+  struct Row {
+    const char* what;
+    float playerX;
+    double low, high;  // where the eye distance must end
+  };
+  const std::vector<Row> rows = {
+      {"clear: full length", -700, 1600 - 1e-3, 1600 + 1e-3},
+      {"wall across the view: within 0.1 of 950", 0, 950 - 0.1, 950 + 0.1},
+      {"wall within 50 of the target: every pass touches", 970, step - 1e-4, step + 1e-4},
+      {"only the far end touches: every pass is clear", -649.95f, 1600 - step - 1e-3,
+       1600 - step + 1e-3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    gPlayer.pos = Vec3{row.playerX, 0, 0};
+    CameraStep();
+    EXPECT_GE(EyeDistance(), row.low);
+    EXPECT_LE(EyeDistance(), row.high);
+    // Always in the orbit direction.
+    EXPECT_GT(gCamEye.x, gCamTarget.x);
+    EXPECT_NEAR(gCamEye.y, gCamTarget.y, 1e-3);
+  }
+  // The pull-in lasts only while the wall is in the way.
+  gPlayer.pos = Vec3{-700, 0, 0};
+  CameraStep();
+  EXPECT_NEAR(EyeDistance(), 1600.0, 1e-3);
+}
+
+TEST_F(CameraTest, PitchStopsExactlyAtTheLimit) {
+  EXPECT_EQ(std::bit_cast<uint32_t>(CamPitchLimit), 0x3F78861Cu);
+  struct Row {
+    uint32_t held;
+    float limit;
+  };
+  for (const Row& row : std::vector<Row>{{PadCamera | PadUp, -CamPitchLimit},
+                                         {PadCamera | PadDown, CamPitchLimit}}) {
+    gCamPitch = 0;
+    gPadHeld = row.held;
+    CameraStep();
+    EXPECT_EQ(gCamPitch, row.limit > 0 ? CamTurnStep : -CamTurnStep);
+    for (int frame = 0; frame < 40; ++frame) CameraStep();
+    EXPECT_EQ(gCamPitch, row.limit);
+    EXPECT_NEAR(std::fabs(gCamPitch), 0.97079635f, 1e-7);
+  }
+}
+
+TEST_F(CameraTest, TurningTable) {
+  struct Row {
+    const char* what;
+    float yaw, pitch;
+    uint32_t held;
+    float expectedYaw, expectedPitch;
+  };
+  const std::vector<Row> rows = {
+      {"right from 3.1 wraps at once", 3.1f, 0, PadCamera | PadRight, (3.1f + 0.05f) - 6.28318548f,
+       0},
+      {"left from -3.1 wraps at once", -3.1f, 0, PadCamera | PadLeft, (-3.1f - 0.05f) + 6.28318548f,
+       0},
+      {"left", 1.0f, 0, PadCamera | PadLeft, 1.0f - 0.05f, 0},
+      {"up raises the eye", 1.0f, 0.2f, PadCamera | PadUp, 1.0f, 0.2f - 0.05f},
+      {"opposite bits cancel", 1.0f, 0.2f, PadCamera | PadLeft | PadRight | PadUp | PadDown,
+       (1.0f - 0.05f) + 0.05f, (0.2f - 0.05f) + 0.05f},
+      {"no turning without the camera input", 1.0f, 0.2f, PadLeft | PadUp, 1.0f, 0.2f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    gCamYaw = row.yaw;
+    gCamPitch = row.pitch;
+    gPadHeld = row.held;
+    CameraStep();
+    EXPECT_EQ(gCamYaw, row.expectedYaw);
+    EXPECT_EQ(gCamPitch, row.expectedPitch);
+  }
+  EXPECT_NEAR(rows[0].expectedYaw, -3.1331853f, 1e-6);
+}
+
+}  // namespace

@@ -62,6 +62,7 @@ TEST_F(WanderersTest, RandomDrawsInOrderEvery120Steps) {
 TEST_F(WanderersTest, MoveIsBuiltFromFloatSineAndCosine) {
   WanderersInit();
   ParkWanderers();
+  gPlayer.pos = Vec3{-20000, 0, -20000};
   gWanderers[0].actor.pos = Vec3{0, 0, 0};  // from the origin the move shows unrounded
   gWanderers[0].walkYaw = YawOfDraw(123);
   WanderersStep();
@@ -88,6 +89,7 @@ TEST_F(WanderersTest, LowerIndicesAreSeenAtTheirNewPositions) {
     SCOPED_TRACE(row.start1);
     WanderersInit();
     ParkWanderers();
+    gPlayer.pos = Vec3{-20000, 0, -20000};
     gWanderers[0].actor.pos = Vec3{0, 0, 0};
     gWanderers[0].walkYaw = 0;
     gWanderers[1].actor.pos = Vec3{row.start1, 0, 0};

@@ -2,9 +2,35 @@
 
 #include <epoxy/gl.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "platform/core/log.h"
 
 namespace mirage {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver is loaded with the context and unloaded with it, and the leak checker then
+// reports what the driver still held (through its own globals) as leaked from an unnamed
+// module. Under the sanitizer, keep every module loaded so far for the life of the process.
+void keepDriverModulesLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0])
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void keepDriverModulesLoaded() {}
+#endif
+
+}  // namespace
 
 bool glWindowOpen(GlWindow* w, Uint32 extraFlags) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -39,6 +65,7 @@ bool glWindowOpen(GlWindow* w, Uint32 extraFlags) {
     glWindowClose(w);
     return false;
   }
+  keepDriverModulesLoaded();
   const auto text = [](GLenum name) {
     const GLubyte* s = glGetString(name);
     return s ? reinterpret_cast<const char*>(s) : "(unknown)";

@@ -121,6 +121,11 @@ TEST_F(Replay, SameSeedAndInputGiveTheSameTrace) {
   ASSERT_EQ(second.exitCode, 0) << second.output;
   const std::string a = readFile(dir_ / "a.txt");
   EXPECT_EQ(a, readFile(dir_ / "b.txt"));
+  // The wanderers walk by the random numbers, so another seed gives another game.
+  const ToolRun other = replay(common() + " --frames 40 --seed 99 --input " + input.string() +
+                               " --trace " + (dir_ / "c.txt").string());
+  ASSERT_EQ(other.exitCode, 0) << other.output;
+  EXPECT_NE(a, readFile(dir_ / "c.txt"));
 
   // A header and one line per frame, numbered from 1, each with every column.
   std::istringstream lines(a);

@@ -2,6 +2,7 @@
 // input file reproduce byte for byte.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -41,11 +42,10 @@ std::string readFile(const fs::path& path) {
 class Replay : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("mirage-replay-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    // A folder of its own: other builds of these tests may run on the same machine.
+    std::string pattern = (fs::temp_directory_path() / "mirage-replay-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
     // The generated assets when they have been built, else an empty folder of our own.
     const fs::path built = fs::path(MIRAGE_BINARY_DIR) / "assets";
     assets_ = fs::exists(built / "DxChara.x") ? built : dir_;

@@ -10,7 +10,8 @@ constexpr int kSize = 64;
 
 // A deterministic per-texel jitter, so flat colours do not look plastic.
 int grain(int x, int y, int seed) {
-  uint32_t h = static_cast<uint32_t>(x * 374761393 + y * 668265263 + seed * 982451653);
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+               static_cast<uint32_t>(seed) * 982451653u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return static_cast<int>((h >> 24) % 13) - 6;
 }

@@ -1,0 +1,247 @@
+// DrawFrame: the camouflage picture lines up with the screen, holds only the stage, and the
+// characters drawn through a pass-through shader pair show the stage behind them.
+#include <cmath>
+
+#include "game/control/wanderers.h"
+#include "game/draw/frame.h"
+#include "game/game.h"
+#include "gfx_support.h"
+
+namespace gfxtest {
+namespace {
+
+constexpr double kXs = 1.7320508 * 0.75, kYs = 1.7320508;
+constexpr float kEyeDistance = 1000;  // eye (0, 0, -1000), target the origin
+
+// The camouflage pair reduced to its contract: the stage behind each pixel, unchanged.
+const char* kPassVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aTexCoord;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aBoneIndices;
+layout(location = 5) in vec4 aBoneWeights;
+uniform mat4 uWorld;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform mat4 uBones[MIRAGE_MAX_BONES];
+uniform int uSkinned;
+out vec3 vWorldPosition;
+out vec3 vWorldNormal;
+out vec3 vViewNormal;
+out vec2 vTexCoord;
+out vec4 vColor;
+void main() {
+  mat4 skin = uBones[int(aBoneIndices.x)] * aBoneWeights.x
+            + uBones[int(aBoneIndices.y)] * aBoneWeights.y
+            + uBones[int(aBoneIndices.z)] * aBoneWeights.z
+            + uBones[int(aBoneIndices.w)] * aBoneWeights.w;
+  mat4 model = uSkinned == 1 ? skin : uWorld;
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorldPosition = world.xyz;
+  vWorldNormal = normalize(mat3(model) * aNormal);
+  vViewNormal = mat3(uView) * vWorldNormal;
+  vTexCoord = aTexCoord;
+  vColor = aColor;
+  gl_Position = uProjection * uView * world;
+}
+)";
+const char* kPassPixel = R"(
+uniform sampler2D uTexture0;
+uniform vec2 uTargetSize;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uTexture0, gl_FragCoord.xy / uTargetSize); }
+)";
+
+const float kRed[4] = {1, 0, 0, 1};
+const float kGreen[4] = {0, 1, 0, 1};
+const float kWhite[4] = {1, 1, 1, 1};
+
+// Pixel rectangle of a camera-facing quad on the 640 x 480 back buffer.
+struct PixelRect {
+  int left, top, right, bottom;
+};
+PixelRect onScreen(Vec3 c, float half) {
+  const double d = kEyeDistance + c.z;
+  auto px = [d](double x) { return static_cast<int>(320 + 320 * kXs * x / d); };
+  auto py = [d](double y) { return static_cast<int>(240 - 240 * kYs * y / d); };
+  return PixelRect{px(c.x - half), py(c.y + half), px(c.x + half), py(c.y - half)};
+}
+
+class Frame : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    gCamoScreen = createScreen(512, 512, 0);
+    ASSERT_GT(gCamoScreen, 0);
+    gCamoVertexShader = gCamoPixelShader = -1;
+    gShadowImage = -1;
+    gStageModel = -1;
+    gCamEye = Vec3{0, 0, -kEyeDistance};
+    gCamTarget = Vec3{0, 0, 0};
+    gPlayer = Actor{};
+    gPlayer.model = -1;
+    gPlayer.pos = Vec3{0, -200, 0};
+    for (Wanderer& w : gWanderers) {
+      w = Wanderer{};
+      w.actor.model = -1;
+      w.actor.pos = Vec3{0, -200, 0};
+    }
+    // As the frame loop leaves it before DrawFrame.
+    setDrawTarget(DrawTargetBackBuffer);
+    clearTarget(nullptr);
+  }
+  Picture camoPicture() {
+    setDrawTarget(gCamoScreen);
+    Picture p = readTarget();
+    setDrawTarget(DrawTargetBackBuffer);
+    return p;
+  }
+};
+
+TEST_F(Frame, CamoPictureAndScreenAgreePointForPoint) {
+  // A red stage corner at the centre of the screen and a green one near its left edge.
+  XModel stage;
+  stage.quads.push_back(facingQuad(Vec3{0, 0, 500}, 20, kRed));
+  stage.quads.push_back(facingQuad(Vec3{static_cast<float>(-0.9 * 1500 / kXs), 0, 500}, 20,
+                                   kGreen));
+  gStageModel = loadXModel("markers.x", stage);
+  DrawFrame();
+  const Picture screen = readTarget();
+  const Picture camo = camoPicture();
+  ASSERT_EQ(camo.width, 512);
+  auto red = [](Rgba c) { return c.r > 100 && c.g < 60; };
+  auto green = [](Rgba c) { return c.g > 100 && c.r < 60; };
+  for (auto pass : {+red, +green}) {
+    const Spot s = findSpot(screen, pass), c = findSpot(camo, pass);
+    ASSERT_GT(s.count, 0);
+    ASSERT_GT(c.count, 0);
+    EXPECT_NEAR(c.x, s.x, 1.0 / 512);
+    EXPECT_NEAR(c.y, s.y, 1.0 / 480);
+  }
+  EXPECT_NEAR(findSpot(screen, red).x, 0.5, 1.0 / 640);
+  EXPECT_NEAR(findSpot(screen, green).x, 0.05, 1.0 / 640);
+
+  // Afterwards the back buffer is selected with aspect factor 1: normalised device x -0.5 is a
+  // quarter across.
+  setCamera(gCamEye, gCamTarget);
+  setLighting(0);
+  TexVertex v[6];
+  squareAt(v, Vec3{static_cast<float>(-0.5 * kEyeDistance / kXs), 200, 0}, 8,
+           packColor(0, 0, 255, 255));
+  ASSERT_EQ(drawTriangles3D(v, 2, solidImage(255, 255, 255, 255), 0), 0);
+  const Spot blue = findSpot(readTarget(), [](Rgba c) { return c.b > 200 && c.r < 60; });
+  ASSERT_GT(blue.count, 0);
+  EXPECT_NEAR(blue.x, 0.25, 1.0 / 640);
+}
+
+class Camouflage : public Frame {
+ protected:
+  void SetUp() override {
+    Frame::SetUp();
+    // Eight colour bands across a backdrop and a floor, all stage.
+    std::vector<uint8_t> bands;
+    const uint8_t colours[8][3] = {{200, 40, 40},  {40, 200, 40},  {40, 40, 200}, {200, 200, 40},
+                                   {40, 200, 200}, {200, 40, 200}, {120, 80, 30}, {30, 80, 120}};
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const uint8_t* c = colours[x / 8];
+        bands.insert(bands.end(), {c[0], c[1], c[2], 255});
+      }
+    writePng("bands.png", 64, 4, bands);
+    XModel stage;
+    XQuad backdrop = facingQuad(Vec3{0, 0, 500}, 1400, kWhite);
+    backdrop.texture = "bands.png";
+    stage.quads.push_back(backdrop);
+    stage.quads.push_back(floorQuad(Vec3{0, -200, 0}, 800, kWhite));
+    gStageModel = loadXModel("stage.x", stage);
+    setupCollision(gStageModel, -1, 4, 2, 4);
+    // A black blob, so that a shadow shows wherever it is drawn.
+    std::vector<uint8_t> blob(16 * 16 * 4, 0);
+    for (int i = 0; i < 16 * 16; ++i) blob[i * 4 + 3] = 255;
+    gShadowImage = loadImage(writePng("blob.png", 16, 16, blob).c_str(), 0);
+
+    // The player in front, a wanderer partly behind it: red and green, unlike the stage.
+    XModel front, back;
+    front.quads.push_back(facingQuad(playerCentre, 150, kRed));
+    back.quads.push_back(facingQuad(wandererCentre, 150, kGreen));
+    gPlayer.model = loadXModel("front.x", front);
+    gWanderers[0].actor.model = loadXModel("back.x", back);
+    gPlayer.pos = Vec3{0, -200, 0};
+    gWanderers[0].actor.pos = Vec3{150, -200, 100};
+  }
+  // The stage alone on the back buffer, from the frame's camera.
+  Picture stageAlone() {
+    setDrawTarget(DrawTargetBackBuffer);
+    clearTarget(nullptr);
+    setCamera(gCamEye, gCamTarget);
+    drawModel(gStageModel);
+    return readTarget();
+  }
+  // Mean difference per channel and the share of pixels off by more than 24, over the
+  // characters' rectangles.
+  struct Difference {
+    double mean = 0, outliers = 0;
+  };
+  Difference differenceOverCharacters(const Picture& a, const Picture& b) {
+    Difference d;
+    int n = 0;
+    for (const PixelRect r : {onScreen(playerCentre, 150), onScreen(wandererCentre, 150)})
+      for (int y = r.top + 2; y < r.bottom - 2; ++y)
+        for (int x = r.left + 2; x < r.right - 2; ++x) {
+          const Rgba p = a.at(x, y), q = b.at(x, y);
+          const int e = std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+          d.mean += e / 3.0;
+          d.outliers += e > 24 ? 1 : 0;
+          ++n;
+        }
+    d.mean /= n;
+    d.outliers /= n;
+    return d;
+  }
+  const Vec3 playerCentre{0, -50, 0};
+  const Vec3 wandererCentre{150, -50, 100};
+};
+
+TEST_F(Camouflage, CharactersShowTheStageBehindThem) {
+  gCamoVertexShader = loadVertexShader(writeFile("pass.vso", kPassVertex).c_str());
+  gCamoPixelShader = loadPixelShader(writeFile("pass.pso", kPassPixel).c_str());
+  ASSERT_GT(gCamoVertexShader, 0) << logText();
+  ASSERT_GT(gCamoPixelShader, 0) << logText();
+  DrawFrame();
+  const Picture frame = readTarget();
+  const Difference d = differenceOverCharacters(frame, stageAlone());
+  EXPECT_LT(d.mean, 4.0);
+  EXPECT_LT(d.outliers, 0.05);
+}
+
+TEST_F(Camouflage, WithoutTheShadersTheCharactersShowInstead) {
+  DrawFrame();  // both shaders failed to load: the platform's own, slot 0 still bound
+  const Picture frame = readTarget();
+  EXPECT_GT(differenceOverCharacters(frame, stageAlone()).mean, 40.0);
+  const Rgba middle = frame.at(320, onScreen(playerCentre, 150).top + 20);
+  EXPECT_GT(middle.r, 150);
+  EXPECT_LT(middle.g + middle.b, 60);
+}
+
+TEST_F(Camouflage, CamoPictureHoldsOnlyTheStage) {
+  gCamoPixelShader = loadPixelShader(writeFile("pass.pso", kPassPixel).c_str());
+  DrawFrame();
+  const Picture camo = camoPicture();
+  // The same stage drawn alone into the screen with the frame's view.
+  const int reference = createScreen(512, 512, 0);
+  setDrawTarget(reference);
+  clearTarget(nullptr);
+  setCamera(gCamEye, gCamTarget);
+  setCameraAspect(CamoAspect);
+  drawModel(gStageModel);
+  const Picture alone = readTarget();
+  setDrawTarget(DrawTargetBackBuffer);
+  int differing = 0;
+  for (size_t i = 0; i < camo.rgba.size(); ++i)
+    differing += std::abs(camo.rgba[i] - alone.rgba[i]) > 1 ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace gfxtest

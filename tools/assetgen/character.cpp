@@ -334,8 +334,13 @@ Pose runPose(double phase) {
     double swing = std::sin(ph);
     double forward = std::max(0.0, std::cos(ph - 0.35));
     double knee = 0.28 + 1.35 * forward * forward + 0.12 * std::max(0.0, -std::cos(ph));
-    double ankle = 0.18 * swing - 0.28 * std::max(0.0, -std::cos(ph + 0.4));
-    leg(p, side == 0 ? kUpperLegL : kUpperLegR, 0.12 + 0.68 * swing, knee, ankle);
+    double thigh = 0.12 + 0.68 * swing;
+    // The foot lies flat on the ground through the stance (thigh sweeping back), pushes off
+    // with the toes as it leaves, and is carried toes up through the swing.
+    double stance = smoothstep(-0.2, 0.5, -std::cos(ph));
+    double pushOff = 0.35 * smoothstep(0.6, 1.0, -swing) * stance;
+    double ankle = stance * (0.06 - thigh + knee) + (1 - stance) * 0.15 - pushOff;
+    leg(p, side == 0 ? kUpperLegL : kUpperLegR, thigh, knee, ankle);
     // Arms swing against the leg of their own side, elbows bent.
     arm(p, side == 0 ? kUpperArmL : kUpperArmR, 0.12 - 0.62 * swing, 0.14,
         1.25 + 0.3 * std::max(0.0, -swing));

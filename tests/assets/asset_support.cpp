@@ -13,10 +13,18 @@ std::string assetPath(const std::string& name) {
 
 namespace {
 
-Vec3 sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 scale(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 sub(Vec3 a, Vec3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec3 add(Vec3 a, Vec3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec3 scale(Vec3 a, float s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+float dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -75,7 +83,9 @@ std::vector<Triangle> worldTriangles(const std::string& file) {
   return out;
 }
 
-bool isWall(const Triangle& t) { return t.normal.y > -1e-6f && t.normal.y < 1e-6f; }
+bool isWall(const Triangle& t) {
+  return t.normal.y > -1e-6f && t.normal.y < 1e-6f;
+}
 
 float pointTriangleDistance(Vec3 p, const Triangle& t) {
   Vec3 d = sub(p, closestPoint(p, t.v[0], t.v[1], t.v[2]));

@@ -146,8 +146,8 @@ TEST(Character, RunTravelsAlongZAndSwingsTheLimbs) {
     // back); elbows fold forward, the hand ahead (-Z) of the elbow.
     const Vec3 hip = run.world(kLowerLegL - 1), kneeAt = run.world(kLowerLegL);
     const Vec3 ankle = run.world(kFootL);
-    const float fold = (kneeAt.z - hip.z) * (ankle.y - kneeAt.y) -
-                       (kneeAt.y - hip.y) * (ankle.z - kneeAt.z);
+    const float fold =
+        (kneeAt.z - hip.z) * (ankle.y - kneeAt.y) - (kneeAt.y - hip.y) * (ankle.z - kneeAt.z);
     if (bend > 0.3f) {
       EXPECT_GT(fold, 0) << "knee folds the wrong way at time " << t;
     }

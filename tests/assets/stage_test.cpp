@@ -157,8 +157,8 @@ TEST_F(Stage, OuterWallsEncloseTheYardAndFaceInward) {
       ASSERT_NE(hit, nullptr) << "no wall at height " << height << " direction " << i;
       EXPECT_LT(nearest, 10000 * 1.4143f);
       EXPECT_LT(hit->normal.x * dir.x + hit->normal.z * dir.z, 0)
-          << "wall faces away at height " << height << " direction " << i << " distance "
-          << nearest << " normal " << hit->normal.x << " " << hit->normal.z;
+          << "wall faces away at height " << height << " direction " << i << " distance " << nearest
+          << " normal " << hit->normal.x << " " << hit->normal.z;
     }
   }
 }
@@ -176,8 +176,7 @@ TEST_F(Stage, HasLevelsRampsADropAndALowCeiling) {
       for (float y : floorsAt(cx, cz)) {
         if (y < cy) beneath = std::max(beneath, y);
       }
-      if (beneath > -1e8f && cy - beneath > kCapsuleHeight && cy - beneath < 900)
-        lowCeiling = true;
+      if (beneath > -1e8f && cy - beneath > kCapsuleHeight && cy - beneath < 900) lowCeiling = true;
     }
   }
   EXPECT_GE(levels.size(), 3u) << "platform heights";

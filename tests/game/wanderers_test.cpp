@@ -35,7 +35,7 @@ TEST_F(WanderersTest, RandomDrawsInOrderEvery120Steps) {
       EXPECT_EQ(gWanderers[i].walkTimer, 0);
       EXPECT_EQ(gWanderers[i].walkYaw, YawOfDraw(draws[i]));
     }
-    bool jumped[WandererCount] = {};
+    int jumpedAt[WandererCount] = {};  // step of the jump start, 0 for none
     for (int step = 1; step <= 240; ++step) {
       Vec3 before[WandererCount];
       for (int i = 0; i < WandererCount; ++i) before[i] = gWanderers[i].actor.pos;
@@ -46,14 +46,18 @@ TEST_F(WanderersTest, RandomDrawsInOrderEvery120Steps) {
         const int yawDraw = change == 0 ? i : 4 + 8 * (change - 1) + 2 * i;
         ASSERT_EQ(w.walkYaw, YawOfDraw(draws[yawDraw])) << "step " << step << " wanderer " << i;
         EXPECT_EQ(w.walkTimer, step % 120);
-        if (step % 120 == 0 && draws[yawDraw + 1] < 250) jumped[i] = true;
-        ASSERT_EQ(w.actor.mode == Jump, jumped[i]) << "step " << step << " wanderer " << i;
+        if (step % 120 == 0 && draws[yawDraw + 1] < 250 && jumpedAt[i] == 0) jumpedAt[i] = step;
+        ASSERT_EQ(w.actor.mode == Jump, jumpedAt[i] != 0) << "step " << step << " wanderer " << i;
+        // A request while airborne is lost: the speed goes on falling from the first jump.
+        if (jumpedAt[i] != 0) {
+          EXPECT_EQ(w.actor.riseSpeed, 100.0f - 3 * (step - jumpedAt[i] + 1));
+        }
         // The new direction is walked in the step in which it is drawn.
         EXPECT_NEAR(w.actor.pos.x - before[i].x, std::cos(w.walkYaw) * 30, 0.02);
         EXPECT_NEAR(w.actor.pos.z - before[i].z, std::sin(w.walkYaw) * 30, 0.02);
       }
     }
-    for (bool j : jumped) (j ? sawJump : sawNoJump) = true;
+    for (int j : jumpedAt) (j != 0 ? sawJump : sawNoJump) = true;
   }
   EXPECT_TRUE(sawJump);
   EXPECT_TRUE(sawNoJump);

@@ -72,9 +72,7 @@ TEST_F(Hierarchy, SmoothingFollowsTheFacetAngle) {
   ASSERT_TRUE(roof);
   EXPECT_EQ(roof->vertices.size(), 4u);
   for (const Vertex& v : roof->vertices) {
-    const Vec3 expected = same(v.position, p0)   ? na
-                          : same(v.position, p3) ? nb
-                                                 : shared;
+    const Vec3 expected = same(v.position, p0) ? na : same(v.position, p3) ? nb : shared;
     EXPECT_TRUE(same(v.normal, expected));
   }
   // The same fold with flat shading: every corner its own triangle's normal.

@@ -107,8 +107,9 @@ void Lexer::lexText(Token& t) {
       ++pos_;
     }
     if (pos_ >= size_) {
+      // The end is reported on the file's last line, not the empty one after its last '\n'.
       t.kind = TokenKind::End;
-      t.where = line_;
+      t.where = line_ > 1 && size_ > 0 && data_[size_ - 1] == '\n' ? line_ - 1 : line_;
       return;
     }
     const uint8_t c = data_[pos_];

@@ -1,0 +1,76 @@
+// mirage-bench-load: how long loading each model takes (read, parse, build meshes, decode
+// textures): the test files written by other tools and, once generated, the game's own.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/model/model_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void loadOne(benchmark::State& state, const std::string& path) {
+  size_t triangles = 0;
+  for (auto _ : state) {
+    std::string error;
+    auto model = mirage::loadModelData(path, &error);
+    if (!model) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    triangles = 0;
+    for (const auto& mesh : model->meshes) triangles += mesh.indices.size() / 3;
+    benchmark::DoNotOptimize(model);
+  }
+  state.counters["triangles"] = static_cast<double>(triangles);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(fs::file_size(path)));
+}
+
+std::vector<std::string> modelFiles() {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const char* sub : {"x", "mqo"}) {
+    const fs::path dir = fs::path(MIRAGE_TESTDATA_DIR) / sub;
+    if (!fs::is_directory(dir, ec)) continue;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::string ext = e.path().extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+      // The malformed test file is refused by design; it has no load time.
+      if ((ext == ".x" || ext == ".mqo") &&
+          e.path().filename().string().find("malformed") == std::string::npos)
+        files.push_back(e.path().string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  // The game's own models, when the asset generator has written them.
+  for (const char* name : {"DxChara.x", "ColTestStage.mqo"}) {
+    const fs::path p = fs::path(MIRAGE_BINARY_DIR) / "assets" / name;
+    if (fs::exists(p, ec)) files.push_back(p.string());
+  }
+  return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mirage::logOpen("/dev/null");  // missing test textures are expected here
+  for (const std::string& file : modelFiles()) {
+    const std::string label =
+        fs::path(file).parent_path().filename().string() + "/" + fs::path(file).filename().string();
+    benchmark::RegisterBenchmark(("load/" + label).c_str(), [file](benchmark::State& s) {
+      loadOne(s, file);
+    })->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  mirage::logClose();
+  return 0;
+}

@@ -3,9 +3,15 @@
 //
 // A .vso / .pso file holds the body of a GLSL shader without a #version line. The platform
 // prepends
-//     #version 330 core            (OpenGL ES builds: #version 300 es + precision highp float;)
+//     #version 330 core            (OpenGL ES builds: #version 300 es, then
+//                                   precision highp float; precision highp int;)
 //     #define MIRAGE_MAX_BONES 48
-// and compiles it at load.
+// and compiles it at load. The file declares the attributes, uniforms and varyings it uses,
+// spelled as below; anything it leaves out is simply not fed. A vertex shader is checked at
+// load by linking it with the platform's own pixel shader, a pixel shader with the platform's
+// own vertex shader: a file that is missing, does not compile or cannot be linked that way
+// gives -1 and one line in Log.txt, and models then draw with the platform's own shader for
+// that stage.
 //
 // Vertex attributes (vertex shader inputs):
 //     layout(location = 0) in vec3 aPosition;     mesh space
@@ -18,8 +24,11 @@
 // Uniforms (all matrices map column vectors: write uProjection * uView * uWorld * p):
 //     mat4 uWorld;            static mesh: its frame's world matrix; skinned mesh: identity
 //     mat4 uView;
-//     mat4 uProjection;
-//     mat4 uBones[MIRAGE_MAX_BONES];  skinned mesh: bone offset times bone world matrix
+//     mat4 uProjection;       60 degree vertical field, into GL clip space (stored depth 0 at
+//                             the near plane, 1 at the far plane)
+//     mat4 uBones[MIRAGE_MAX_BONES];  skinned mesh: bone offset times bone world matrix; a
+//                             mesh with more bones is drawn in pieces, each with its own
+//                             palette, and aBoneIndices index the piece's palette
 //     int  uSkinned;          1 for a skinned mesh
 //     vec4 uDiffuse;          material diffuse rgb and alpha
 //     vec3 uAmbient, uSpecular, uEmissive;
@@ -30,7 +39,15 @@
 //     vec3 uLightDiffuse, uLightSpecular, uLightAmbient;
 //     vec3 uEyePosition;      world space
 //     vec2 uTargetSize;       size in pixels of the target being drawn
-//     sampler2D uTexture0 ... uTexture11;
+//     sampler2D uTexture0 ... uTexture15;  texture slot N is texture unit N
+//
+// Texture slots while modelUserShaders is on (the platform's own shaders read only slot 0):
+//     slot 0        the material's texture, wrapping; a screen or image bound to slot 0 with
+//                   bindShaderTexture takes its place
+//     slots 1..11   what bindShaderTexture bound there
+//     slots 12..15  likewise, always clamped
+//     A bound slot 0..11 is sampled with that stage's setTexAddressing mode (initially clamp).
+//     An empty slot reads opaque white.
 //
 // Skinning, exactly as the platform's own vertex shader does it:
 //     mat4 skin = uBones[int(aBoneIndices.x)] * aBoneWeights.x
@@ -48,7 +65,15 @@
 //
 // Screens: a screen bound to a slot with bindShaderTexture and sampled at
 // gl_FragCoord.xy / uTargetSize shows, point for point, what lies behind the fragment, when
-// the screen was drawn with the same camera and the same horizontal and vertical scale.
+// the screen was drawn with the same camera and the same horizontal and vertical scale (a
+// 512 x 512 screen drawn with setCameraAspect(0.75) matches the 640 x 480 back buffer). A
+// screen's rows are stored bottom first, as gl_FragCoord counts them, so sampled by a mesh's
+// texture coordinates it shows upside down.
+//
+// Output: opaque meshes are drawn without blending; semi-transparent ones (material alpha
+// below 1 or a texture with any texel below full alpha) after them, blended by the alpha the
+// pixel shader writes. Depth is tested less-or-equal and written; back faces (counter-
+// clockwise on screen) are culled.
 #pragma once
 
 namespace mirage {

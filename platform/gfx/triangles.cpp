@@ -53,7 +53,8 @@ Color32 packColor(int red, int green, int blue, int alpha) {
 int drawTriangles3D(const TexVertex* vertices, int triangleCount, int image, int transparent) {
   using namespace mirage;
   const GfxState& g = gfx();
-  if (!g.ready || !vertices || triangleCount < 0) return -1;
+  // More triangles than any one call could mean is taken as a bad count.
+  if (!g.ready || !vertices || triangleCount < 0 || triangleCount > (1 << 24)) return -1;
   const GLuint texture = imageTexture(imageFromHandle(image));
   if (texture == 0) return -1;
   if (triangleCount == 0) return 0;

@@ -138,11 +138,12 @@ TEST(BadFiles, LiesAndTrapsAreRefusedWithTheirReason) {
 }
 
 // What real exporters write and we must read: NaN spellings, a zero-weight SkinWeights,
-// names with '-' and very long names, stray separators and comments after data.
+// names with '-' and very long names, stray separators, comments after data and after the
+// header.
 TEST(BadFiles, LenientWhereRealFilesAreMessy) {
   const std::string longName(5000, 'n');
   const std::string text =
-      "xof 0303txt 0032\n"
+      "xof 0303txt 0032 written by hand {\n"
       "Frame Bip01-Spine { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;; } // end\n"
       " Frame " +
       longName +

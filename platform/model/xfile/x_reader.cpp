@@ -668,6 +668,12 @@ bool readXFile(const uint8_t* data, size_t size, ModelData& model, std::string* 
     if (!inflateBody(data, size, &inflated, error)) return false;
     body = inflated.data();
     bodySize = inflated.size();
+  } else if (text) {
+    // Whatever follows the header on its line is not part of the data.
+    const void* eol = std::memchr(body, '\n', bodySize);
+    const size_t skip = eol ? static_cast<const uint8_t*>(eol) - body : bodySize;
+    body += skip;
+    bodySize -= skip;
   }
   try {
     // A text body's line numbers count the header line as line 1.

@@ -2,6 +2,7 @@
 // attachments, frame overrides and placement.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
@@ -40,6 +41,10 @@ bool validFrame(const ModelInstance* inst, int frame) {
 std::vector<int32_t> mapTracks(const ModelData& target, const ModelData& source,
                                const Animation& anim, bool sameModel, bool byName) {
   std::vector<int32_t> map(target.frames.size(), -1);
+  std::unordered_map<std::string, int> frameByName;
+  if (!sameModel && byName)
+    for (size_t f = target.frames.size(); f-- > 0;)
+      frameByName[target.frames[f].name] = static_cast<int>(f);  // the first of a name wins
   for (size_t ti = 0; ti < anim.tracks.size(); ++ti) {
     const int sf = anim.tracks[ti].frame;
     if (sf < 0 || sf >= static_cast<int>(source.frames.size())) continue;
@@ -47,11 +52,8 @@ std::vector<int32_t> mapTracks(const ModelData& target, const ModelData& source,
     if (sameModel || !byName) {
       tf = sf < static_cast<int>(map.size()) ? sf : -1;
     } else {
-      for (size_t f = 0; f < target.frames.size(); ++f)
-        if (target.frames[f].name == source.frames[sf].name) {
-          tf = static_cast<int>(f);
-          break;
-        }
+      const auto it = frameByName.find(source.frames[sf].name);
+      tf = it == frameByName.end() ? -1 : it->second;
     }
     if (tf >= 0 && map[tf] < 0) map[tf] = static_cast<int32_t>(ti);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/model/mesh_build.h"
 #include "platform/model/mqo/mqo_lines.h"
@@ -330,14 +331,13 @@ class Reader {
     std::vector<Face> polys;
     for (Face& face : obj.faces) {
       std::vector<Corner> kept;
+      std::unordered_set<uint32_t> seen;
       for (const Corner& c : face.corners) {
         if (c.vertex >= nv) {
           throw MqoError{face.line, "face vertex index " + std::to_string(c.vertex) +
                                         " out of range (" + std::to_string(nv) + " vertices)"};
         }
-        bool seen = false;
-        for (const Corner& k : kept) seen |= k.vertex == c.vertex;
-        if (!seen) kept.push_back(c);
+        if (seen.insert(c.vertex).second) kept.push_back(c);
       }
       if (kept.size() < 3) continue;
       face.corners = std::move(kept);
@@ -456,8 +456,29 @@ class Reader {
       for (const Corner& c : tris[ti].c) around[fill[c.vertex]++] = ti;
 
     // A corner's normal averages the triangles at its vertex that meet its own triangle at
-    // no more than the facet angle (flat shading: its own only).
+    // no more than the facet angle (flat shading: its own only). Triangles are grouped by
+    // equal normals first (a flat cap of many triangles is one group); a vertex with more than
+    // kMaxGroups different normals around it is drawn flat, so that no file can make this
+    // step quadratic.
+    constexpr size_t kMaxGroups = 64;
     const float cosFacet = obj.smooth ? std::cos(obj.facet * 3.14159265f / 180.0f) : 2.0f;
+    struct Group {
+      Vec3 normal;
+      float count;
+    };
+    std::vector<std::vector<Group>> groups(cosFacet <= 1.0f ? positions.size() : 0);
+    for (size_t v = 0; v < groups.size(); ++v) {
+      for (uint32_t k = first[v]; k < first[v + 1] && groups[v].size() <= kMaxGroups; ++k) {
+        const Vec3 n = tris[around[k]].normal;
+        auto g = std::find_if(groups[v].begin(), groups[v].end(), [&](const Group& e) {
+          return e.normal.x == n.x && e.normal.y == n.y && e.normal.z == n.z;
+        });
+        if (g == groups[v].end())
+          groups[v].push_back(Group{n, 1});
+        else
+          g->count += 1;
+      }
+    }
     Mesh mesh;
     mesh.name = obj.name;
     mesh.frame = frameIndex;
@@ -466,15 +487,15 @@ class Reader {
     for (const Tri& t : tris) {
       for (const Corner& c : t.c) {
         Vec3 n = t.normal;
-        if (cosFacet <= 1.0f) {
+        if (c.vertex < groups.size() && groups[c.vertex].size() <= kMaxGroups) {
           Vec3 sum{0, 0, 0};
-          for (uint32_t k = first[c.vertex]; k < first[c.vertex + 1]; ++k) {
-            const Vec3 other = tris[around[k]].normal;
-            if (VecDot(other, t.normal) >= cosFacet - 1e-6f) sum = VecAdd(sum, other);
-          }
+          for (const Group& g : groups[c.vertex])
+            if (VecDot(g.normal, t.normal) >= cosFacet - 1e-6f)
+              sum = VecAdd(sum, VecScale(g.normal, g.count));
           const float len = std::sqrt(VecDot(sum, sum));
           if (len > 0) n = VecScale(sum, 1.0f / len);
         }
+        if (VecDot(n, n) == 0) n = Vec3{0, 1, 0};  // a degenerate triangle
         VertexKey key{};
         key.vertex = c.vertex;
         key.n[0] = n.x;

@@ -52,7 +52,19 @@ void BM_SimFrame(benchmark::State& state) {
     SimFrame();
     benchmark::DoNotOptimize(gCamEye);
   }
-  state.counters["playerRunning"] = gPlayer.mode == Run ? 1 : 0;
+  // What the frame works on: polygons near each actor (its stage query), and how many actors
+  // walk or run on the ground.
+  int near = 0, grounded = 0;
+  const Actor* actors[] = {&gPlayer, &gWanderers[0].actor, &gWanderers[1].actor,
+                           &gWanderers[2].actor, &gWanderers[3].actor};
+  for (const Actor* a : actors) {
+    PolyHitList list = collideSphere(gStageModel, -1, a->pos, 830.0f);
+    near += list.count;
+    freeHitList(&list);
+    if (a->mode == Run) ++grounded;
+  }
+  state.counters["polysNearActor"] = near / 5.0;
+  state.counters["running"] = grounded;
 }
 
 }  // namespace

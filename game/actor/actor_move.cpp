@@ -29,7 +29,26 @@ Vec3 Lifted(Vec3 p, float height) {
   return Vec3{p.x, p.y + height, p.z};
 }
 
+// Slack for the box tests below, far above the rounding of the float coordinates.
+constexpr float CullMargin = 1.0f;
+
+// Whether the triangle's box comes within `reach` of the box [lo, hi] on every axis; when it
+// does not, no point of the triangle is that close to the box, so the exact test would say no.
+bool BoxesNear(Vec3 lo, Vec3 hi, float reach, const PolyHit* poly) {
+  const Vec3* v = poly->vertex;
+  reach += CullMargin;
+  if (std::fmin(v[0].x, std::fmin(v[1].x, v[2].x)) > hi.x + reach) return false;
+  if (std::fmax(v[0].x, std::fmax(v[1].x, v[2].x)) < lo.x - reach) return false;
+  if (std::fmin(v[0].z, std::fmin(v[1].z, v[2].z)) > hi.z + reach) return false;
+  if (std::fmax(v[0].z, std::fmax(v[1].z, v[2].z)) < lo.z - reach) return false;
+  if (std::fmin(v[0].y, std::fmin(v[1].y, v[2].y)) > hi.y + reach) return false;
+  if (std::fmax(v[0].y, std::fmax(v[1].y, v[2].y)) < lo.y - reach) return false;
+  return true;
+}
+
 bool Touches(Vec3 feet, const PolyHit* wall) {
+  // Most walls of the list are nowhere near the body: skip the exact test for those.
+  if (!BoxesNear(feet, Lifted(feet, BodyHeight), BodyRadius, wall)) return false;
   return capsuleTriangleHit(feet, Lifted(feet, BodyHeight), BodyRadius, wall->vertex[0],
                             wall->vertex[1], wall->vertex[2]) != 0;
 }
@@ -39,6 +58,14 @@ bool TouchesAny(Vec3 feet, const WallList& walls) {
     if (Touches(feet, walls.polys[i])) return true;
   }
   return false;
+}
+
+// Where the vertical probe from `start` to `end` meets the polygon, if it does.
+LineHit Probe(Vec3 start, Vec3 end, const PolyHit* poly) {
+  const Vec3 lo{start.x, std::fmin(start.y, end.y), start.z};
+  const Vec3 hi{start.x, std::fmax(start.y, end.y), start.z};
+  if (!BoxesNear(lo, hi, 0.0f, poly)) return LineHit{0, Vec3{0, 0, 0}};
+  return segmentTriangleHit(start, end, poly->vertex[0], poly->vertex[1], poly->vertex[2]);
 }
 
 // Pushes the candidate out along the normals of the walls it touches, at most 16 passes;
@@ -120,8 +147,7 @@ void ActorMove(Actor* actor, Vec3 move) {
         const Vec3 top = Lifted(candidate, BodyHeight);
         for (int i = 0; i < floorCount; ++i) {
           const PolyHit* poly = floors[i];
-          const LineHit h =
-              segmentTriangleHit(candidate, top, poly->vertex[0], poly->vertex[1], poly->vertex[2]);
+          const LineHit h = Probe(candidate, top, poly);
           if (h.hit && (!hit || h.point.y <= lowest)) {
             lowest = h.point.y;
             hit = true;
@@ -140,8 +166,7 @@ void ActorMove(Actor* actor, Vec3 move) {
         float highest = 0.0f;
         for (int i = 0; i < floorCount; ++i) {
           const PolyHit* poly = floors[i];
-          const LineHit h =
-              segmentTriangleHit(top, bottom, poly->vertex[0], poly->vertex[1], poly->vertex[2]);
+          const LineHit h = Probe(top, bottom, poly);
           if (h.hit && (!hit || h.point.y >= highest)) {
             highest = h.point.y;
             hit = true;

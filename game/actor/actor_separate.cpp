@@ -7,6 +7,8 @@ constexpr float BodyHeight = 700.0f;
 constexpr float BodyRadius = 200.0f;
 constexpr float ContactDistance = 400.0f;  // two body radii
 constexpr float PushStep = 40.0f;
+// Beyond this horizontal distance (squared) the bodies cannot touch; the slack covers rounding.
+constexpr float CullDistanceSq = (ContactDistance + 1.0f) * (ContactDistance + 1.0f);
 
 }  // namespace
 
@@ -14,7 +16,13 @@ void ActorSeparate(const Actor* actor, Vec3& move, const Actor* other) {
   Vec3 candidate = VecAdd(actor->pos, move);
   const Vec3 candidateTop{candidate.x, candidate.y + BodyHeight, candidate.z};
   const Vec3 otherTop{other->pos.x, other->pos.y + BodyHeight, other->pos.z};
-  if (capsuleCapsuleHit(candidate, candidateTop, BodyRadius, other->pos, otherTop, BodyRadius)) {
+  // Upright bodies are at least as far apart as their feet are horizontally; most pairs are
+  // far apart, and those need no exact test.
+  const float dx = candidate.x - other->pos.x;
+  const float dz = candidate.z - other->pos.z;
+  const bool mayTouch = dx * dx + dz * dz < CullDistanceSq;
+  if (mayTouch &&
+      capsuleCapsuleHit(candidate, candidateTop, BodyRadius, other->pos, otherTop, BodyRadius)) {
     const Vec3 d{candidate.x - other->pos.x, 0.0f, candidate.z - other->pos.z};
     const float len = VecLength(d);
     // Feet on the same vertical line give no direction to push in: push along +X.

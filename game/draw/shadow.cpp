@@ -26,8 +26,8 @@ void DrawActorShadow(const Actor* actor) {
   setDepthBuffer(1);
   setTexAddressing(TexAddressClamp, -1);
 
-  PolyHitList list = collideCapsule(gStageModel, -1, p, VecSub(p, Vec3{0, ShadowDepth, 0}),
-                                    ShadowProbeRadius);
+  PolyHitList list =
+      collideCapsule(gStageModel, -1, p, VecSub(p, Vec3{0, ShadowDepth, 0}), ShadowProbeRadius);
   TexVertex corner{};
   corner.diffuse = packColor(255, 255, 255, 255);
   corner.specular = packColor(0, 0, 0, 0);

@@ -293,8 +293,7 @@ int drawModel(int model) {
             const bool boneKnown =
                 bone.frame >= 0 && static_cast<size_t>(bone.frame) < worlds.size();
             // A bone without a frame keeps its vertices with the mesh's own frame.
-            palette.push_back(boneKnown ? MatMultiply(bone.offset, worlds[bone.frame])
-                                        : meshWorld);
+            palette.push_back(boneKnown ? MatMultiply(bone.offset, worlds[bone.frame]) : meshWorld);
           }
           if (palette.empty()) palette.push_back(meshWorld);
           const Mat4 identity = MatIdentity();
@@ -312,9 +311,9 @@ int drawModel(int model) {
         glUniform3fv(p.emissive, 1, mat.emissive);
         glUniform1f(p.power, mat.power);
         glUniform1i(p.hasTexture, bindPartTextures(mat) ? 1 : 0);
-        glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(part.firstIndex) *
-                                                     sizeof(uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(part.firstIndex) * sizeof(uint32_t)));
       }
     }
   }

@@ -292,7 +292,9 @@ int loadUserShader(const char* file, GLenum stage) {
 
 }  // namespace
 
-const char* shaderPrelude() { return gfx().gles ? kEsPrelude : kDesktopPrelude; }
+const char* shaderPrelude() {
+  return gfx().gles ? kEsPrelude : kDesktopPrelude;
+}
 
 bool programsInit() {
   Programs& ps = programs();
@@ -364,7 +366,9 @@ const Program& modelProgram() {
   return it->second.program ? it->second : ps.builtIn;
 }
 
-const Program& triangleProgram() { return programs().triangles; }
+const Program& triangleProgram() {
+  return programs().triangles;
+}
 
 void setFrameUniforms(const Program& p) {
   const GfxState& g = gfx();
@@ -377,8 +381,7 @@ void setFrameUniforms(const Program& p) {
   glUniform3f(p.lightSpecular, 1, 1, 1);
   glUniform3f(p.lightAmbient, 0.33f, 0.33f, 0.33f);
   glUniform3f(p.eyePosition, g.eye.x, g.eye.y, g.eye.z);
-  glUniform2f(p.targetSize, static_cast<float>(g.targetWidth),
-              static_cast<float>(g.targetHeight));
+  glUniform2f(p.targetSize, static_cast<float>(g.targetWidth), static_cast<float>(g.targetHeight));
 }
 
 }  // namespace mirage
@@ -386,8 +389,12 @@ void setFrameUniforms(const Program& p) {
 using mirage::gfx;
 using mirage::programs;
 
-int loadVertexShader(const char* file) { return mirage::loadUserShader(file, GL_VERTEX_SHADER); }
-int loadPixelShader(const char* file) { return mirage::loadUserShader(file, GL_FRAGMENT_SHADER); }
+int loadVertexShader(const char* file) {
+  return mirage::loadUserShader(file, GL_VERTEX_SHADER);
+}
+int loadPixelShader(const char* file) {
+  return mirage::loadUserShader(file, GL_FRAGMENT_SHADER);
+}
 
 int useVertexShader(int shader) {
   if (shader <= 0) {

@@ -6,9 +6,9 @@
 namespace mirage {
 
 namespace {
-constexpr float kVerticalScale = 1.7320508f;   // cot(30 degrees): a 60 degree vertical field
-constexpr float kTanHalfField = 0.57735026f;   // tan(30 degrees)
-constexpr float kFarBeyondScreen = 20000.0f;   // the far plane lies this far past D
+constexpr float kVerticalScale = 1.7320508f;  // cot(30 degrees): a 60 degree vertical field
+constexpr float kTanHalfField = 0.57735026f;  // tan(30 degrees)
+constexpr float kFarBeyondScreen = 20000.0f;  // the far plane lies this far past D
 }  // namespace
 
 GfxState& gfx() {

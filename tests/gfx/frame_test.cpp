@@ -1,9 +1,10 @@
 // DrawFrame: the camouflage picture lines up with the screen, holds only the stage, and the
 // characters drawn through a pass-through shader pair show the stage behind them.
+#include "game/draw/frame.h"
+
 #include <cmath>
 
 #include "game/control/wanderers.h"
-#include "game/draw/frame.h"
 #include "game/game.h"
 #include "gfx_support.h"
 
@@ -103,8 +104,8 @@ TEST_F(Frame, CamoPictureAndScreenAgreePointForPoint) {
   // A red stage corner at the centre of the screen and a green one near its left edge.
   XModel stage;
   stage.quads.push_back(facingQuad(Vec3{0, 0, 500}, 20, kRed));
-  stage.quads.push_back(facingQuad(Vec3{static_cast<float>(-0.9 * 1500 / kXs), 0, 500}, 20,
-                                   kGreen));
+  stage.quads.push_back(
+      facingQuad(Vec3{static_cast<float>(-0.9 * 1500 / kXs), 0, 500}, 20, kGreen));
   gStageModel = loadXModel("markers.x", stage);
   DrawFrame();
   const Picture screen = readTarget();
@@ -133,6 +134,34 @@ TEST_F(Frame, CamoPictureAndScreenAgreePointForPoint) {
   const Spot blue = findSpot(readTarget(), [](Rgba c) { return c.b > 200 && c.r < 60; });
   ASSERT_GT(blue.count, 0);
   EXPECT_NEAR(blue.x, 0.25, 1.0 / 640);
+}
+
+TEST_F(Frame, WithoutTheCamoScreenTheStageIsDrawnTwiceOnScreen) {
+  // The camouflage pass falls through to the back buffer with aspect factor 0.75, so the left
+  // marker lands once at 0.75 x 0.75 of its place and once, from the normal pass, where it
+  // belongs; the centre marker stays at the centre.
+  XModel stage;
+  stage.quads.push_back(facingQuad(Vec3{0, 0, 500}, 20, kRed));
+  stage.quads.push_back(
+      facingQuad(Vec3{static_cast<float>(-0.9 * 1500 / kXs), 0, 500}, 20, kGreen));
+  gStageModel = loadXModel("markers.x", stage);
+  gCamoScreen = -1;
+  DrawFrame();
+  const Picture screen = readTarget();
+  auto greenIn = [&](double from, double to) {
+    Picture part = screen;
+    for (int y = 0; y < part.height; ++y)
+      for (int x = 0; x < part.width; ++x)
+        if (x < from * part.width || x >= to * part.width)
+          part.rgba[(y * part.width + x) * 4 + 1] = 0;
+    return findSpot(part, [](Rgba c) { return c.g > 100 && c.r < 60; });
+  };
+  const Spot normal = greenIn(0, 0.1), squeezed = greenIn(0.1, 0.3);
+  ASSERT_GT(normal.count, 0);
+  ASSERT_GT(squeezed.count, 0);
+  EXPECT_NEAR(normal.x, 0.05, 1.0 / 640);
+  EXPECT_NEAR(squeezed.x, 0.5 - 0.45 * 0.75, 1.0 / 640);  // normalised device x -0.9 x 0.75
+  EXPECT_NEAR(findSpot(screen, [](Rgba c) { return c.r > 100 && c.g < 60; }).x, 0.5, 1.0 / 640);
 }
 
 class Camouflage : public Frame {

@@ -50,9 +50,13 @@ Picture readTarget() {
   return p;
 }
 
-void swapBuffers() { SDL_GL_SwapWindow(gWindow); }
+void swapBuffers() {
+  SDL_GL_SwapWindow(gWindow);
+}
 
-std::string scratchDir() { return gScratch; }
+std::string scratchDir() {
+  return gScratch;
+}
 
 std::string writeFile(const std::string& name, const std::string& text) {
   const std::string path = gScratch + "/" + name;
@@ -69,7 +73,8 @@ std::string writePng(const std::string& name, int width, int height,
 
 int solidImage(int r, int g, int b, int a) {
   std::vector<uint8_t> px;
-  for (int i = 0; i < 16; ++i) px.insert(px.end(), {uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)});
+  for (int i = 0; i < 16; ++i)
+    px.insert(px.end(), {uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)});
   char name[64];
   std::snprintf(name, sizeof name, "solid_%d_%d_%d_%d.png", r, g, b, a);
   const int image = loadImage(writePng(name, 4, 4, px).c_str(), 0);
@@ -77,7 +82,9 @@ int solidImage(int r, int g, int b, int a) {
   return image;
 }
 
-std::string fixture(const std::string& name) { return std::string(MIRAGE_FIXTURES_DIR) + "/" + name; }
+std::string fixture(const std::string& name) {
+  return std::string(MIRAGE_FIXTURES_DIR) + "/" + name;
+}
 
 std::string logText() {
   std::ifstream in(gScratch + "/Log.txt");
@@ -107,8 +114,7 @@ void squareAt(TexVertex out[6], Vec3 c, float h, Color32 colour, float u0, float
   out[5] = vertex(bl, u0, 1);
 }
 
-void GfxTest::SetUp() {
-  openContextOnce();
+void prepareScratch() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
@@ -117,6 +123,11 @@ void GfxTest::SetUp() {
   std::filesystem::remove_all(gScratch);
   std::filesystem::create_directories(gScratch);
   mirage::logOpen((gScratch + "/Log.txt").c_str());
+}
+
+void GfxTest::SetUp() {
+  openContextOnce();
+  prepareScratch();
   ASSERT_TRUE(mirage::gfxInit(640, 480));
 }
 
@@ -166,9 +177,8 @@ std::string writeXModel(const std::string& name, const XModel& m) {
   if (m.boneEachQuad)
     for (size_t i = 0; i < n; ++i)
       x << " Frame Bone" << i << " { FrameTransformMatrix { " << identity << " } }\n";
-  x << " Frame Body {\n  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, "
-    << m.meshFrameOffset.x << "," << m.meshFrameOffset.y << "," << m.meshFrameOffset.z
-    << ",1;; }\n";
+  x << " Frame Body {\n  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, " << m.meshFrameOffset.x
+    << "," << m.meshFrameOffset.y << "," << m.meshFrameOffset.z << ",1;; }\n";
   x << "  Mesh Quads {\n   " << n * 4 << ";\n";
   for (size_t i = 0; i < n; ++i)
     for (int k = 0; k < 4; ++k) {
@@ -183,10 +193,9 @@ std::string writeXModel(const std::string& name, const XModel& m) {
   x << "   MeshNormals {\n    " << n << ";\n";
   for (size_t i = 0; i < n; ++i) {
     const XQuad& q = m.quads[i];
-    const Vec3 nrm = VecNormalize(
-        VecCross(VecSub(q.corner[1], q.corner[0]), VecSub(q.corner[2], q.corner[0])));
-    x << "    " << nrm.x << ";" << nrm.y << ";" << nrm.z << ";" << (i + 1 == n ? ";" : ",")
-      << "\n";
+    const Vec3 nrm =
+        VecNormalize(VecCross(VecSub(q.corner[1], q.corner[0]), VecSub(q.corner[2], q.corner[0])));
+    x << "    " << nrm.x << ";" << nrm.y << ";" << nrm.z << ";" << (i + 1 == n ? ";" : ",") << "\n";
   }
   x << "    " << n << ";\n";
   for (size_t i = 0; i < n; ++i)
@@ -208,8 +217,8 @@ std::string writeXModel(const std::string& name, const XModel& m) {
     for (size_t i = 0; i < n; ++i)
       for (int k = 0; k < 4; ++k) {
         const float* c = m.quads[i].vertexColor;
-        x << "    " << i * 4 + k << ";" << c[0] << ";" << c[1] << ";" << c[2] << ";" << c[3]
-          << ";;" << (i + 1 == n && k == 3 ? ";" : ",") << "\n";
+        x << "    " << i * 4 + k << ";" << c[0] << ";" << c[1] << ";" << c[2] << ";" << c[3] << ";;"
+          << (i + 1 == n && k == 3 ? ";" : ",") << "\n";
       }
     x << "   }\n";
   }
@@ -225,9 +234,9 @@ std::string writeXModel(const std::string& name, const XModel& m) {
   if (m.boneEachQuad) {
     x << "   XSkinMeshHeader { 1; 1; " << n << "; }\n";
     for (size_t i = 0; i < n; ++i) {
-      x << "   SkinWeights {\n    \"Bone" << i << "\";\n    4;\n    " << i * 4 << ","
-        << i * 4 + 1 << "," << i * 4 + 2 << "," << i * 4 + 3 << ";\n    1,1,1,1;\n    "
-        << identity << "\n   }\n";
+      x << "   SkinWeights {\n    \"Bone" << i << "\";\n    4;\n    " << i * 4 << "," << i * 4 + 1
+        << "," << i * 4 + 2 << "," << i * 4 + 3 << ";\n    1,1,1,1;\n    " << identity
+        << "\n   }\n";
     }
   }
   x << "  }\n }\n}\n";

@@ -47,7 +47,8 @@ Picture readTarget();
 // Shows the back buffer (what present does).
 void swapBuffers();
 
-// A folder of its own for each test, for generated files and Log.txt.
+// A folder of its own for each test, for generated files and Log.txt (GfxTest makes it).
+void prepareScratch();
 std::string scratchDir();
 std::string writeFile(const std::string& name, const std::string& text);
 // Writes an RGBA PNG into the scratch folder and returns its path.

@@ -139,6 +139,19 @@ TEST_F(Projection, AnInvalidTargetChangesNothing) {
   EXPECT_EQ(readTarget().at(0, 0).g, 0) << "nothing reached the back buffer";
 }
 
+TEST_F(Projection, CreateScreenRefusesSizesItCannotMake) {
+  for (const auto& [w, h] : {std::pair{0, 16}, {16, 0}, {-4, 16}, {16, -4}, {100000, 16}}) {
+    EXPECT_EQ(createScreen(w, h, 0), -1) << w << "x" << h;
+  }
+  const int a = createScreen(300, 200, 1), b = createScreen(300, 200, 0);
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  EXPECT_NE(a, b);
+  ASSERT_EQ(setDrawTarget(a), 0);
+  EXPECT_EQ(readTarget().width, 300);
+  EXPECT_EQ(readTarget().height, 200);
+}
+
 TEST_F(Projection, ClearTargetFillsBlackWithinTheRectangle) {
   setDrawTarget(DrawTargetBackBuffer);
   clearTarget(nullptr);

@@ -89,7 +89,8 @@ TEST_F(Shaders, FailuresGiveMinusOneAndOneLogLineNamingTheFile) {
       {"missing.vso", true, nullptr},
       {"missing.pso", false, nullptr},
       {"broken.vso", true, "void main() { gl_Position = undefinedThing; }"},
-      {"broken.pso", false, "layout(location = 0) out vec4 fragColor; void main() { fragColor = 1; }"},
+      {"broken.pso", false,
+       "layout(location = 0) out vec4 fragColor; void main() { fragColor = 1; }"},
       // Compiles, but a program cannot be linked from it.
       {"nomain.pso", false,
        "layout(location = 0) out vec4 fragColor; void notMain() { fragColor = vec4(1.0); }"},
@@ -115,8 +116,8 @@ TEST_F(Shaders, EitherStageAloneWithThePlatformsOwnOther) {
     bool magenta;
   };
   const Case cases[] = {{vs, ps, true, true},
-                        {vs, -1, true, false},   // a failed pixel shader: the platform's own
-                        {-1, ps, false, true},   // a failed vertex shader: the platform's own
+                        {vs, -1, true, false},  // a failed pixel shader: the platform's own
+                        {-1, ps, false, true},  // a failed vertex shader: the platform's own
                         {0, 0, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.vertex << " " << c.pixel);

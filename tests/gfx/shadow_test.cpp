@@ -50,7 +50,9 @@ class Shadows : public GfxTest {
                 static_cast<int>(240 - 240 * kYs * w.z / d));
   }
   // White under black at this vertex alpha.
-  static int shaded(int alpha) { return static_cast<int>(std::lround(255 * (255 - alpha) / 255.0)); }
+  static int shaded(int alpha) {
+    return static_cast<int>(std::lround(255 * (255 - alpha) / 255.0));
+  }
   Actor actor_{};
 };
 

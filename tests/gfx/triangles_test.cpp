@@ -20,8 +20,7 @@ class Triangles : public GfxTest {
     setLighting(0);
   }
   // A square over the middle of the screen, 2 x kSquareHalfPixels across.
-  void square(Color32 colour, int image, int transparent, float z = 0, float u0 = 0,
-              float u1 = 1) {
+  void square(Color32 colour, int image, int transparent, float z = 0, float u0 = 0, float u1 = 1) {
     TexVertex v[6];
     squareAt(v, Vec3{0, 0, z}, 300, colour, u0, u1);
     ASSERT_EQ(drawTriangles3D(v, 2, image, transparent), 0);
@@ -75,8 +74,10 @@ TEST_F(Triangles, AddressingDecidesOutsideZeroToOne) {
     int want[4];  // at u = 0.25, 0.75, 1.25, 1.75
   };
   const Case cases[] = {
-      {TexAddressWrap, -1, {R, G, R, G}},   {TexAddressMirror, 0, {R, G, G, R}},
-      {TexAddressClamp, -1, {R, G, G, G}},  {TexAddressBorder, 0, {R, G, K, K}},
+      {TexAddressWrap, -1, {R, G, R, G}},
+      {TexAddressMirror, 0, {R, G, G, R}},
+      {TexAddressClamp, -1, {R, G, G, G}},
+      {TexAddressBorder, 0, {R, G, K, K}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);

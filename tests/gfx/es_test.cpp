@@ -1,0 +1,87 @@
+// The renderer on an OpenGL ES 3.0 context (Mesa gives one headless too): the shaders compile
+// with the ES prelude and a frame's kinds of drawing come out as on desktop GL.
+#include <SDL.h>
+
+#include "gfx_support.h"
+#include "platform/core/log.h"
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/shader_interface.h"
+#include "platform/image/image.h"
+#include "platform/model/model_data.h"
+
+namespace gfxtest {
+namespace {
+
+TEST(OpenGlEs, ModelsTrianglesAndScreensDrawOnEs30) {
+  prepareScratch();
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+  SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* window = SDL_CreateWindow("mirage es", 0, 0, 640, 480, SDL_WINDOW_OPENGL);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  ASSERT_NE(context, nullptr) << SDL_GetError();
+  // The desktop context the other tests use is asked for again next time.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+
+  ASSERT_TRUE(mirage::gfxInit(640, 480));
+  EXPECT_EQ(std::string(mirage::shaderPrelude()).rfind("#version 300 es", 0), 0u);
+
+  // A lit, textured floor model and a half transparent triangle square over it, drawn into a
+  // screen, then the same screen sampled by a user pixel shader on the back buffer.
+  setCamera(Vec3{0, 0, -1000}, Vec3{0, 0, 0});
+  const int screen = createScreen(512, 512, 0);
+  ASSERT_GT(screen, 0);
+  ASSERT_EQ(setDrawTarget(screen), 0);
+  clearTarget(nullptr);
+  setCamera(Vec3{0, 0, -1000}, Vec3{0, 0, 0});
+  setCameraAspect(0.75f);
+  const float white[4] = {1, 1, 1, 1};
+  XModel m;
+  m.quads.push_back(facingQuad(Vec3{0, 0, 0}, 300, white));
+  const int quad = loadXModel("es_quad.x", m);
+  setLighting(0);
+  ASSERT_EQ(drawModel(quad), 0);
+  TexVertex v[6];
+  squareAt(v, Vec3{0, 0, -10}, 100, packColor(0, 0, 0, 128));
+  ASSERT_EQ(drawTriangles3D(v, 2, solidImage(255, 255, 255, 255), 1), 0);
+  const Picture inScreen = readTarget();
+  EXPECT_NEAR(inScreen.at(256, 256).r, 127, 2);
+  EXPECT_EQ(inScreen.at(256, 256 - 100).r, 255);
+
+  const char* passPixel =
+      "uniform sampler2D uTexture0; uniform vec2 uTargetSize;"
+      " layout(location = 0) out vec4 fragColor;"
+      " void main() { fragColor = texture(uTexture0, gl_FragCoord.xy / uTargetSize); }";
+  const int ps = loadPixelShader(writeFile("es_pass.pso", passPixel).c_str());
+  ASSERT_GT(ps, 0) << logText();
+  ASSERT_EQ(setDrawTarget(DrawTargetBackBuffer), 0);
+  clearTarget(nullptr);
+  setCamera(Vec3{0, 0, -1000}, Vec3{0, 0, 0});
+  modelUserShaders(1);
+  usePixelShader(ps);
+  bindShaderTexture(0, screen);
+  ASSERT_EQ(drawModel(quad), 0);
+  modelUserShaders(0);
+  const Picture back = readTarget();
+  EXPECT_NEAR(back.at(320, 240).r, 127, 3);  // the darkened middle, read back point for point
+  EXPECT_GT(back.at(320, 240 - 120).r, 250);
+
+  mirage::gfxShutdown();
+  mirage::modelsReleaseAll();
+  mirage::imagesReleaseAll();
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  if (previousContext) SDL_GL_MakeCurrent(previousWindow, previousContext);
+  mirage::logClose();
+}
+
+}  // namespace
+}  // namespace gfxtest

@@ -1,0 +1,153 @@
+// The game on its own assets, run by mirage-replay: the player stands at the origin, running
+// into a wall stops, and every wanderer comes down onto a floor and keeps to the floors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "asset_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kJump = 2;                // the airborne mode
+constexpr float kInside = 10000 - 199;  // outer walls' inner faces at +-10000, capsule radius 200
+
+// One line per frame of the replay trace, read by column name.
+class Trace {
+ public:
+  bool read(const fs::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    std::istringstream header(line);
+    for (std::string name; header >> name;) column_[name] = static_cast<int>(column_.size());
+    while (std::getline(in, line)) {
+      std::istringstream values(line);
+      std::vector<double> row;
+      for (double v; values >> v;) row.push_back(v);
+      if (row.size() == column_.size()) rows_.push_back(row);
+    }
+    return !rows_.empty();
+  }
+  int frames() const { return static_cast<int>(rows_.size()); }
+  // Value of a column after frame f (0-based index into the trace).
+  double at(int f, const std::string& name) const { return rows_[f][column_.at(name)]; }
+
+ private:
+  std::map<std::string, int> column_;
+  std::vector<std::vector<double>> rows_;
+};
+
+class Play : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("mirage-play-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the game for `frames` frames on the generated assets with the given input lines.
+  Trace run(int frames, int seed, const std::string& input) {
+    std::ofstream(dir_ / "input.txt") << input;
+    const std::string command =
+        std::string(MIRAGE_BINARY_DIR) + "/tools/replay/mirage-replay --assets " +
+        (fs::path(MIRAGE_BINARY_DIR) / "assets").string() + " --frames " + std::to_string(frames) +
+        " --seed " + std::to_string(seed) + " --input " + (dir_ / "input.txt").string() +
+        " --trace " + (dir_ / "trace.txt").string() + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    Trace trace;
+    EXPECT_TRUE(trace.read(dir_ / "trace.txt"));
+    EXPECT_EQ(trace.frames(), frames);
+    return trace;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Play, PlayerStandsOnTheGroundAtTheOrigin) {
+  Trace t = run(60, 1, "");
+  ASSERT_EQ(t.frames(), 60);
+  for (int f = 0; f < t.frames(); ++f) {
+    EXPECT_EQ(t.at(f, "player.x"), 0) << f;
+    EXPECT_EQ(t.at(f, "player.y"), 0) << f;
+    EXPECT_EQ(t.at(f, "player.z"), 0) << f;
+    EXPECT_EQ(t.at(f, "player.mode"), 0) << f;  // standing
+  }
+}
+
+// Up runs away from the camera, which starts on the player's +X side: straight at the west
+// outer wall over open ground. The capsule stops 200 short of the wall and stays there.
+TEST_F(Play, RunningIntoAWallStops) {
+  Trace t = run(450, 1, "450 8\n");
+  ASSERT_EQ(t.frames(), 450);
+  const int last = t.frames() - 1;
+  const double x = t.at(last, "player.x");
+  EXPECT_GE(x, -kInside - 1);
+  EXPECT_LE(x, -kInside + 31);
+  EXPECT_EQ(t.at(last, "player.y"), 0);
+  for (int f = last - 40; f <= last; ++f) {
+    EXPECT_EQ(t.at(f, "player.x"), x) << "still moving at frame " << f;
+  }
+}
+
+// Each wanderer is standing or running on a floor by frame 300 (the one that starts at 7300
+// falls at once), and from then on it never leaves the yard, never sinks below the ground,
+// never stays airborne for long, and whenever it is grounded its feet are on a stage floor.
+TEST_F(Play, EveryWandererComesDownOntoAFloorAndKeepsToFloors) {
+  const std::vector<assets_test::Triangle> stage =
+      assets_test::worldTriangles(assets_test::assetPath("ColTestStage.mqo"));
+  ASSERT_FALSE(stage.empty());
+  auto onFloor = [&](double x, double y, double z) {
+    for (const assets_test::Triangle& tri : stage) {
+      float h;
+      if (tri.normal.y > 0 &&
+          assets_test::heightAt(tri, static_cast<float>(x), static_cast<float>(z), &h) &&
+          std::fabs(h - y) < 1.0)
+        return true;
+    }
+    return false;
+  };
+  for (int seed : {1, 2}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Trace t = run(600, seed, "");
+    ASSERT_EQ(t.frames(), 600);
+    EXPECT_EQ(t.at(0, "w1.mode"), kJump) << "the high wanderer starts falling at once";
+    for (int w = 0; w < 4; ++w) {
+      const std::string p = "w" + std::to_string(w) + ".";
+      SCOPED_TRACE(p);
+      int landed = -1, airborne = 0, longestAirborne = 0;
+      for (int f = 0; f < t.frames(); ++f) {
+        const double x = t.at(f, p + "x"), y = t.at(f, p + "y"), z = t.at(f, p + "z");
+        ASSERT_LT(std::fabs(x), kInside + 1) << "frame " << f;
+        ASSERT_LT(std::fabs(z), kInside + 1) << "frame " << f;
+        ASSERT_GE(y, -1.0) << "frame " << f;
+        if (t.at(f, p + "mode") == kJump) {
+          longestAirborne = std::max(longestAirborne, ++airborne);
+          continue;
+        }
+        airborne = 0;
+        EXPECT_TRUE(onFloor(x, y, z))
+            << "grounded off the floors at frame " << f << ": " << x << " " << y << " " << z;
+        if (landed < 0) landed = f;
+      }
+      EXPECT_GE(landed, 0);
+      EXPECT_LE(landed, 300);
+      EXPECT_LT(longestAirborne, 200);
+    }
+  }
+}
+
+}  // namespace

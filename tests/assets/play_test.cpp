@@ -103,6 +103,55 @@ TEST_F(Play, RunningIntoAWallStops) {
   }
 }
 
+// The camera starts on the player's +X side and keeps its direction, so up runs toward -X,
+// down toward +X, right toward +Z and left toward -Z. The route climbs the north-east ramps
+// from the ground to the terrace (400), the tower block (1200) and the summit (2400), then
+// runs off the summit's west edge and lands on the ground 2400 below.
+TEST_F(Play, RampsClimbToTheSummitAndItsEdgeDrops) {
+  const char* route =
+      "120 1\n130 4\n"       // to the foot of the first ramp, up it
+      "37 8\n43 4\n133 1\n"  // between the second ramp's guards, up it
+      "70 2\n37 1\n140 4\n"  // clear of the third ramp's guards, up it
+      "120 8\n";             // off the summit
+  Trace t = run(870, 1, route);
+  ASSERT_EQ(t.frames(), 870);
+  struct Leg {
+    int frame;
+    double y;
+  };
+  for (Leg leg : {Leg{249, 400}, Leg{462, 1200}, Leg{709, 2400}}) {
+    EXPECT_EQ(t.at(leg.frame, "player.y"), leg.y) << "frame " << leg.frame;
+    EXPECT_NE(t.at(leg.frame, "player.mode"), kJump) << "frame " << leg.frame;
+  }
+  bool fell = false;
+  for (int f = 710; f < t.frames(); ++f) fell = fell || t.at(f, "player.mode") == kJump;
+  EXPECT_TRUE(fell) << "the summit's edge is a ledge";
+  EXPECT_EQ(t.at(869, "player.y"), 0);
+  EXPECT_NE(t.at(869, "player.mode"), kJump);
+}
+
+// The north-west bridge spans x -6600..-3400, z 6000..7000 with its underside 800 above the
+// ground: the player walks under it, and a jump beneath it hits the head at once (feet at
+// 800 - 700 = 100) and comes straight back down.
+TEST_F(Play, WalkUnderTheBridgeAndBumpTheHead) {
+  Trace t = run(440, 1, "167 8\n210 4\n1 14\n62 4\n");
+  ASSERT_EQ(t.frames(), 440);
+  double highest = 0;
+  bool jumped = false;
+  for (int f = 370; f < t.frames(); ++f) {
+    EXPECT_GT(t.at(f, "player.z"), 6000) << "under the bridge at frame " << f;
+    EXPECT_LT(t.at(f, "player.x"), -3400 - 200) << "frame " << f;
+    EXPECT_GT(t.at(f, "player.x"), -6600 + 200) << "frame " << f;
+    highest = std::max(highest, t.at(f, "player.y"));
+    jumped = jumped || t.at(f, "player.mode") == kJump;
+  }
+  EXPECT_TRUE(jumped);
+  EXPECT_GT(highest, 50);
+  EXPECT_LE(highest, 100.01);
+  EXPECT_GT(t.at(439, "player.z"), 7000 + 200) << "walked on out from under the bridge";
+  EXPECT_EQ(t.at(439, "player.y"), 0);
+}
+
 // Each wanderer is standing or running on a floor by frame 300 (the one that starts at 7300
 // falls at once), and from then on it never leaves the yard, never sinks below the ground,
 // never stays airborne for long, and whenever it is grounded its feet are on a stage floor.

@@ -29,12 +29,23 @@ TEST_F(ScriptLoop, EscapeHeldAtStartEndsTheFirstPass) {
   mirage::scriptSetKey(KeyEscape, true);
   mirage::scriptSetPad(0x10);
   gPadHeld = 0;
+  gCamEye = Vec3{0, 0, 0};  // as at program start (an earlier test may have run the camera)
   EXPECT_EQ(GameMain(), 0);
   const mirage::ScriptCounts counts = mirage::scriptCounts();
   EXPECT_EQ(counts.pumps, 1);
   EXPECT_EQ(counts.presents, 0);
   EXPECT_EQ(gPadHeld, 0u);  // the input step never ran
   EXPECT_EQ(gPadPressed, 0u);
+  // Nobody was stepped: everyone stands where start-up put them, the camera is unset.
+  for (int i = 0; i < WandererCount; ++i) {
+    EXPECT_EQ(gWanderers[i].actor.pos.x, WandererStarts[i].x) << "wanderer " << i;
+    EXPECT_EQ(gWanderers[i].actor.pos.z, WandererStarts[i].z) << "wanderer " << i;
+  }
+  EXPECT_EQ(gPlayer.pos.x, 0.0f);
+  EXPECT_EQ(gPlayer.pos.z, 0.0f);
+  EXPECT_EQ(gCamEye.x, 0.0f);
+  EXPECT_EQ(gCamEye.y, 0.0f);
+  EXPECT_EQ(gCamEye.z, 0.0f);
   const std::string log = folder_.read("Log.txt");
   EXPECT_NE(log.find("GL renderer"), std::string::npos) << log;
   EXPECT_NE(log.find("shutdown"), std::string::npos) << log;

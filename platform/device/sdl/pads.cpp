@@ -36,11 +36,16 @@ void PadList::added(int deviceIndex) {
     return;
   }
   pads_.push_back(pad);
+  const char* name =
+      pad.controller ? SDL_GameControllerName(pad.controller) : SDL_JoystickName(pad.joystick);
+  logLine("pad connected: %s (%s)", name ? name : "unnamed",
+          pad.controller ? "game controller" : "joystick");
 }
 
 void PadList::removed(SDL_JoystickID instance) {
   for (size_t i = 0; i < pads_.size(); ++i) {
     if (pads_[i].instance != instance) continue;
+    logLine("pad disconnected");
     if (pads_[i].controller) SDL_GameControllerClose(pads_[i].controller);
     if (pads_[i].joystick) SDL_JoystickClose(pads_[i].joystick);
     pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -42,6 +42,8 @@ bool sdlOpen() {
     SDL_Quit();
     return false;
   }
+  // Keys are read as keys; no text entry (and no input-method window) is wanted.
+  SDL_StopTextInput();
   if (SDL_GL_SetSwapInterval(1) != 0) logLine("vsync is not available: %s", SDL_GetError());
   SDL_DisplayMode mode;
   int refresh = 0;

@@ -24,6 +24,12 @@ void makeSamplers(GfxState& g) {
     glSamplerParameteri(g.samplers[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(g.samplers[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   }
+  // Model textures are seen from far away too (the stage's floor): filtered across mipmaps.
+  glGenSamplers(1, &g.modelSampler);
+  glSamplerParameteri(g.modelSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(g.modelSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glSamplerParameteri(g.modelSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(g.modelSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (!g.gles) {
     const float transparentBlack[4] = {0, 0, 0, 0};
     glSamplerParameterfv(g.samplers[TexAddressBorder], GL_TEXTURE_BORDER_COLOR, transparentBlack);
@@ -76,6 +82,7 @@ void gfxShutdown() {
   trianglesShutdown();
   programsShutdown();
   glDeleteSamplers(5, g.samplers);
+  glDeleteSamplers(1, &g.modelSampler);
   glDeleteTextures(1, &g.whiteTexture);
   setImageGpuReleaseHook(nullptr);
   g = GfxState{};

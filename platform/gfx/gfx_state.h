@@ -54,6 +54,7 @@ struct GfxState {
   std::array<int, kShaderTextureSlots> boundSlot{};  // screen or image handle, -1 empty
 
   GLuint samplers[5] = {0, 0, 0, 0, 0};  // indexed by TexAddress* (0 unused)
+  GLuint modelSampler = 0;                // a model's own textures: wrapping, mipmapped
   GLuint whiteTexture = 0;
 };
 

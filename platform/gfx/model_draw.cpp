@@ -222,7 +222,7 @@ bool bindPartTextures(const Material& material) {
     }
     if (texture == 0 && slot == 0) {
       texture = imageTexture(material.texture.get());
-      sampler = g.samplers[TexAddressWrap];
+      sampler = g.modelSampler;
     }
     if (slot == 0) hasTexture = texture != 0;
     // Only slot 0 matters to the platform's own shader; the rest are for user shaders.

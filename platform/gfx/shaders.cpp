@@ -256,9 +256,12 @@ bool readFile(const char* path, std::string* text) {
 // Loads one user stage: compiles it and checks that it links with the platform's own shader of
 // the other stage, so it can be used alone. Returns the handle or -1 with one line in Log.txt.
 int loadUserShader(const char* file, GLenum stage) {
-  if (!gfx().ready) return -1;
   const char* what = stage == GL_VERTEX_SHADER ? "vertex shader" : "pixel shader";
   if (!file) return -1;
+  if (!gfx().ready) {
+    logLine("%s: cannot load the %s, the renderer is not running", file, what);
+    return -1;
+  }
   std::string body;
   if (!readFile(file, &body)) {
     logLine("%s: cannot open the %s file", file, what);

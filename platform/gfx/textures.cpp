@@ -43,6 +43,8 @@ GLuint imageTexture(Image* image) {
                GL_UNSIGNED_BYTE, image->rgba.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Mipmaps for the model sampler; the other samplers read level 0 only.
+  glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
   for (size_t i = 3; i < image->rgba.size(); i += 4) {
     if (image->rgba[i] != 255) {

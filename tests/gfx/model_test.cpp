@@ -183,6 +183,26 @@ TEST_F(Models, ModelTexturesWrapWhateverTheAddressing) {
   }
 }
 
+TEST_F(Models, FarTexturesAverageInsteadOfFlickering) {
+  // A one-texel black and white checker seen from far away blends to grey.
+  std::vector<uint8_t> checker;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const uint8_t c = (x + y) % 2 ? 255 : 0;
+      checker.insert(checker.end(), {c, c, c, 255});
+    }
+  writePng("checker.png", 64, 64, checker);
+  XModel m;
+  XQuad q = facingQuad(Vec3{0, 0, 0}, 40, kWhite);  // about 33 pixels for 64 texels
+  q.texture = "checker.png";
+  m.quads.push_back(q);
+  drawModel(loadXModel("checker.x", m));
+  const Picture p = readTarget();
+  for (int dx = -8; dx <= 8; dx += 4) {
+    EXPECT_NEAR(p.at(320 + dx, 240 + dx / 2).r, 128, 24) << dx;
+  }
+}
+
 TEST_F(Models, BadHandlesDrawNothing) {
   const int screen = createScreen(32, 32, 0);
   const int image = solidImage(255, 255, 255, 255);

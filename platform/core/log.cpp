@@ -1,7 +1,9 @@
 #include "platform/core/log.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace mirage {
 
@@ -12,6 +14,10 @@ FILE* gLogFile = nullptr;
 void logOpen(const char* path) {
   logClose();
   gLogFile = std::fopen(path, "w");
+  // A folder we cannot write to still gets a game: the lines go to the terminal instead.
+  if (!gLogFile)
+    std::fprintf(stderr, "%s: cannot write the log (%s); logging here instead\n", path,
+                 std::strerror(errno));
 }
 
 void logClose() {

@@ -27,3 +27,27 @@ TEST(HandleTable, RefusesNoneStaleAndWrongKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HandleTable, FullTableRefusesThenReusesAFreedSlot) {
+  mirage::HandleTable<Thing> table(mirage::HandleKind::Screen);
+  std::vector<int32_t> handles;
+  for (int i = 0; i < mirage::kHandleMaxSlots; ++i) {
+    handles.push_back(table.add(std::make_unique<Thing>(Thing{i})));
+    ASSERT_GT(handles.back(), 0) << i;
+  }
+  EXPECT_EQ(table.add(std::make_unique<Thing>(Thing{-1})), -1);
+  EXPECT_EQ(table.liveCount(), static_cast<size_t>(mirage::kHandleMaxSlots));
+  ASSERT_TRUE(table.remove(handles[100]));
+  const int32_t again = table.add(std::make_unique<Thing>(Thing{7}));
+  ASSERT_GT(again, 0);
+  EXPECT_EQ(table.get(again)->value, 7);
+  EXPECT_EQ(table.get(handles[100]), nullptr);
+  EXPECT_EQ(table.get(handles[101])->value, 101);
+  table.clear();
+  EXPECT_EQ(table.liveCount(), 0u);
+  EXPECT_EQ(table.get(again), nullptr);
+}
+
+}  // namespace

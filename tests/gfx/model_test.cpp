@@ -51,6 +51,10 @@ TEST_F(Models, DepthTestLessOrEqualAndDepthWrite) {
     EXPECT_EQ(px.g, c.want.g);
     EXPECT_EQ(px.b, c.want.b);
   }
+  // clearTarget resets depth to 1.0: what was near no longer hides anything.
+  clearTarget(nullptr);
+  drawModel(farGreen);
+  EXPECT_EQ(centre().g, 255);
 }
 
 TEST_F(Models, TrianglesTestAgainstModelDepthOnlyWhenAsked) {

@@ -108,6 +108,20 @@ TEST_F(Shadows, StackedFloorsEachGetOneWithTheirOwnFade) {
   EXPECT_NEAR(at(p, Vec3{120, -300, 0}).r, shaded(73), 2);
 }
 
+TEST_F(Shadows, OverlappingShadowsBothBlend) {
+  XModel floor;
+  floor.quads.push_back(floorQuad(Vec3{0, 0, 0}, kFloorHalf, kWhite));
+  stage(floor);
+  Picture p = drawWithShadow(Vec3{0, 0, 0});
+  Actor other = actor_;
+  other.pos = Vec3{100, 0, 0};
+  DrawActorShadow(&other);
+  p = readTarget();
+  // Where both blobs cover the floor it is shaded twice: 255 x (127/255)^2.
+  EXPECT_NEAR(at(p, Vec3{50, 0, 0}).r, 63, 2);
+  EXPECT_NEAR(at(p, Vec3{-150, 0, 0}).r, shaded(128), 2);  // the first blob alone
+}
+
 TEST_F(Shadows, NothingOverADeepGap) {
   XModel m;
   m.quads.push_back(floorQuad(Vec3{0, -1000, 0}, kFloorHalf, kWhite));

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "asset_support.h"
+#include "platform/image/image.h"
 
 namespace {
 
@@ -72,6 +75,35 @@ class Play : public ::testing::Test {
     EXPECT_TRUE(trace.read(dir_ / "trace.txt"));
     EXPECT_EQ(trace.frames(), frames);
     return trace;
+  }
+
+  // Runs the game in a folder of its own holding the generated assets, without the shader
+  // files named in `leaveOut` (a shader that does not load leaves the platform's own in its
+  // place), and returns the picture after frame `frame`.
+  std::shared_ptr<mirage::Image> picture(int frame, const std::string& input,
+                                         const std::vector<std::string>& leaveOut,
+                                         const std::string& name) {
+    const fs::path folder = dir_ / name;
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(fs::path(MIRAGE_BINARY_DIR) / "assets")) {
+      const std::string file = entry.path().filename().string();
+      if (file == "Log.txt" || std::find(leaveOut.begin(), leaveOut.end(), file) != leaveOut.end())
+        continue;
+      fs::copy_file(entry.path(), folder / file);
+    }
+    std::ofstream(dir_ / "input.txt") << input;
+    const fs::path png = dir_ / (name + ".png");
+    const std::string command = std::string(MIRAGE_BINARY_DIR) +
+                                "/tools/replay/mirage-replay --assets " + folder.string() +
+                                " --frames " + std::to_string(frame) + " --seed 1 --input " +
+                                (dir_ / "input.txt").string() + " --capture " +
+                                std::to_string(frame) + ":" + png.string() + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::string error;
+    auto image = mirage::decodeImageFile(png.string(), &error);
+    EXPECT_TRUE(image) << error;
+    return image;
   }
 
   fs::path dir_;
@@ -150,6 +182,38 @@ TEST_F(Play, WalkUnderTheBridgeAndBumpTheHead) {
   EXPECT_LE(highest, 100.01);
   EXPECT_GT(t.at(439, "player.z"), 7000 + 200) << "walked on out from under the bridge";
   EXPECT_EQ(t.at(439, "player.y"), 0);
+}
+
+// The player runs across the view (camera turned a quarter), seen from the side. Drawn with
+// our vertex shader or with the platform's own (our pixel shader in both), the pictures agree
+// point for point: the pose is skinned the same. Drawn with the platform's own pixel shader
+// instead of ours, the character shows its material colours: ours replaces them with the
+// stage seen through it, so the two differ over the character's whole body.
+TEST_F(Play, CamouflageShadersDrawThePoseOfThePlatformsOwnSkinning) {
+  const std::string input = "31 2 shift\n60 4\n";
+  auto ours = picture(85, input, {}, "ours");
+  auto platformVertex = picture(85, input, {"SkinMesh4_OpticalCamouflageVS.vso"}, "vs");
+  auto platformBoth =
+      picture(85, input, {"SkinMesh4_OpticalCamouflageVS.vso", "SkinMesh4_OpticalCamouflagePS.pso"},
+              "both");
+  ASSERT_TRUE(ours && platformVertex && platformBoth);
+  ASSERT_EQ(ours->rgba.size(), platformVertex->rgba.size());
+  ASSERT_EQ(ours->rgba.size(), platformBoth->rgba.size());
+  size_t differentPose = 0, camouflaged = 0;
+  const size_t pixels = ours->rgba.size() / 4;
+  for (size_t i = 0; i < pixels; ++i) {
+    int poseDelta = 0, shaderDelta = 0;
+    for (int c = 0; c < 3; ++c) {
+      poseDelta =
+          std::max(poseDelta, std::abs(ours->rgba[i * 4 + c] - platformVertex->rgba[i * 4 + c]));
+      shaderDelta =
+          std::max(shaderDelta, std::abs(ours->rgba[i * 4 + c] - platformBoth->rgba[i * 4 + c]));
+    }
+    if (poseDelta > 2) ++differentPose;
+    if (shaderDelta > 24) ++camouflaged;
+  }
+  EXPECT_LT(differentPose, pixels / 1000) << "our skinning draws another pose";
+  EXPECT_GT(camouflaged, 1500u) << "the character keeps its own colours";
 }
 
 // Each wanderer is standing or running on a floor by frame 300 (the one that starts at 7300

@@ -1,6 +1,7 @@
 // The game on its own assets, run by mirage-replay: the player stands at the origin, running
 // into a wall stops, and every wanderer comes down onto a floor and keeps to the floors.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -53,11 +54,10 @@ class Trace {
 class Play : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("mirage-play-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    // A folder of this run's own: other builds run the same tests at the same time.
+    std::string pattern = (fs::temp_directory_path() / "mirage-play-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -68,11 +68,15 @@ class Play : public ::testing::Test {
         std::string(MIRAGE_BINARY_DIR) + "/tools/replay/mirage-replay --assets " +
         (fs::path(MIRAGE_BINARY_DIR) / "assets").string() + " --frames " + std::to_string(frames) +
         " --seed " + std::to_string(seed) + " --input " + (dir_ / "input.txt").string() +
-        " --trace " + (dir_ / "trace.txt").string() + " > /dev/null 2>&1";
+        " --trace " + (dir_ / "trace.txt").string() + " > " + (dir_ / "output.txt").string() +
+        " 2>&1";
     const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::ifstream output(dir_ / "output.txt");
+    std::stringstream said;
+    said << output.rdbuf();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << said.str();
     Trace trace;
-    EXPECT_TRUE(trace.read(dir_ / "trace.txt"));
+    EXPECT_TRUE(trace.read(dir_ / "trace.txt")) << command << "\n" << said.str();
     EXPECT_EQ(trace.frames(), frames);
     return trace;
   }

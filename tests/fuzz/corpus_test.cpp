@@ -1,0 +1,82 @@
+// Every file of the fuzz corpora, replayed through what its fuzz target runs, in the normal
+// suites (so the sanitizer suite replays the inputs that once crashed). Seeds ("seed-*") must
+// still load, or they stop being useful starting points; every other input must either load
+// or be refused with a reason that says where the file went wrong.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "model_fuzz_support.h"
+#include "platform/image/image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCorpus = fs::path(MIRAGE_FIXTURES_DIR).parent_path() / "fuzz" / "corpus";
+
+std::vector<uint8_t> readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> corpusFiles(const char* target) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(kCorpus / target)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool isSeed(const fs::path& file) { return file.filename().string().rfind("seed-", 0) == 0; }
+
+using Framing = std::vector<uint8_t> (*)(const uint8_t*, size_t);
+
+void replayModels(const char* target, Framing framing) {
+  const std::regex where("^(line|offset) [0-9]+: .+");
+  const std::vector<fs::path> files = corpusFiles(target);
+  ASSERT_FALSE(files.empty()) << kCorpus / target;
+  int seeds = 0;
+  for (const fs::path& file : files) {
+    const std::vector<uint8_t> bytes = readBytes(file);
+    std::string error;
+    const bool loaded = mirage::fuzz::exerciseModel(framing(bytes.data(), bytes.size()), &error);
+    if (isSeed(file)) {
+      ++seeds;
+      EXPECT_TRUE(loaded) << file << ": " << error;
+    } else if (!loaded) {
+      EXPECT_TRUE(std::regex_match(error, where)) << file << ": '" << error << "'";
+    }
+  }
+  EXPECT_GT(seeds, 0) << "no seed in " << kCorpus / target;
+}
+
+TEST(FuzzCorpus, TextX) { replayModels("xtext", mirage::fuzz::asTextX); }
+TEST(FuzzCorpus, BinaryAndCompressedX) { replayModels("xbinary", mirage::fuzz::asBinaryX); }
+TEST(FuzzCorpus, Mqo) { replayModels("mqo", mirage::fuzz::asMqo); }
+
+TEST(FuzzCorpus, Images) {
+  const std::vector<fs::path> files = corpusFiles("image");
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& file : files) {
+    const std::vector<uint8_t> bytes = readBytes(file);
+    std::string error;
+    const auto image = mirage::decodeImageMemory(bytes.data(), bytes.size(), &error);
+    if (image) {
+      EXPECT_GT(image->width, 0) << file;
+      EXPECT_GT(image->height, 0) << file;
+      EXPECT_EQ(image->rgba.size(), size_t(image->width) * image->height * 4) << file;
+    } else {
+      EXPECT_FALSE(isSeed(file)) << file << ": " << error;
+      EXPECT_FALSE(error.empty()) << file;
+    }
+  }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -15,6 +16,13 @@ namespace mirage::xfile {
 namespace {
 
 constexpr int kMaxNesting = 200;
+
+// A number as a message shows it; an index far beyond any integer type still prints.
+std::string numberText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", v);
+  return text;
+}
 
 bool sameName(const std::string& a, const char* b) {
   const size_t n = std::strlen(b);
@@ -113,8 +121,7 @@ class Reader {
     const size_t where = lex_.peek().where;
     const double v = number(what);
     if (v < 0 || v != std::floor(v) || v >= limit)
-      lex_.fail(where, std::string(what) + " " + std::to_string(static_cast<long long>(v)) +
-                           " out of range (" + std::to_string(limit) + ")");
+      lex_.fail(where, std::string(what) + " " + numberText(v) + " out of range (" + std::to_string(limit) + ")");
     return static_cast<uint32_t>(v);
   }
 

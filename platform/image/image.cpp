@@ -52,6 +52,16 @@ std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::
     if (error) *error = std::string("not a readable image (") + stbi_failure_reason() + ")";
     return nullptr;
   }
+  // A header may claim any size; past this no texture of the game's is, and decoding it
+  // would take gigabytes for a file of a few bytes.
+  if (w > kMaxImageSide || h > kMaxImageSide ||
+      static_cast<int64_t>(w) * h > kMaxImagePixels) {
+    if (error) {
+      *error = "image too large (" + std::to_string(w) + " x " + std::to_string(h) +
+               "; at most " + std::to_string(kMaxImagePixels) + " pixels)";
+    }
+    return nullptr;
+  }
   stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
   if (!pixels) {
     if (error) *error = std::string("cannot decode image (") + stbi_failure_reason() + ")";

@@ -16,6 +16,10 @@ struct Image {
   uint32_t gpuTexture = 0;
 };
 
+// Largest image decoded: 16384 on a side and 4096 x 4096 pixels in all.
+constexpr int kMaxImageSide = 16384;
+constexpr int64_t kMaxImagePixels = int64_t(4096) * 4096;
+
 // Decodes TGA, PNG, BMP or JPEG. On failure returns null and sets *error to the reason.
 std::shared_ptr<Image> decodeImageFile(const std::string& path, std::string* error);
 std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::string* error);

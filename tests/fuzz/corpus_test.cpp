@@ -79,4 +79,13 @@ TEST(FuzzCorpus, Images) {
   }
 }
 
+// A header may claim a picture of any size: the decoder refuses one far beyond any texture
+// instead of allocating 1.6 GB for it (a 20000 x 20000 TGA of 18 bytes).
+TEST(FuzzCorpus, ImageTooLargeIsRefused) {
+  const uint8_t tga[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x4e, 0x20, 0x4e, 32, 8};
+  std::string error;
+  EXPECT_EQ(mirage::decodeImageMemory(tga, sizeof tga, &error), nullptr);
+  EXPECT_NE(error.find("image too large (20000 x 20000"), std::string::npos) << error;
+}
+
 }  // namespace

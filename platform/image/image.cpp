@@ -9,6 +9,7 @@
 
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
+#include "platform/image/tga_length.h"
 #include "platform/platform.h"
 
 namespace mirage {
@@ -60,6 +61,11 @@ std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::
       *error = "image too large (" + std::to_string(w) + " x " + std::to_string(h) +
                "; at most " + std::to_string(kMaxImagePixels) + " pixels)";
     }
+    return nullptr;
+  }
+  std::string shortReason;
+  if (!looksLikeOtherImageFormat(data, size) && !tgaHasAllItsData(data, size, &shortReason)) {
+    if (error) *error = "truncated TGA: " + shortReason;
     return nullptr;
   }
   stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "game/camera/orbit_camera.h"
@@ -33,6 +34,10 @@ struct FrameState {
 ActorState Capture(const Actor& a) {
   return {a.pos,          a.faceDir,  a.yaw,          a.riseSpeed, a.mode,     a.animMain,
           a.animMainTime, a.animFade, a.animFadeTime, a.animMix,   MainAnim(a)};
+}
+
+bool Finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 class LongRunTest : public GameTest {
@@ -79,20 +84,35 @@ class LongRunTest : public GameTest {
     }
     return trace;
   }
+  void Check(const std::vector<FrameState>& trace);
+  void RunTwiceAndCheck();
 };
 
-bool Finite(Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+// The lowest upward-facing polygon and the largest horizontal extent of the stage.
+struct StageBounds {
+  float lowestFloor;
+  float extent;
+};
+
+StageBounds MeasureStage() {
+  PolyHitList all = collideSphere(gStageModel, -1, Vec3{0, 0, 0}, 1e7f);
+  EXPECT_GT(all.count, 0);
+  StageBounds b{1e30f, 0};
+  for (int i = 0; i < all.count; ++i) {
+    for (const Vec3& v : all.polys[i].vertex) {
+      if (all.polys[i].normal.y > 1e-6f) b.lowestFloor = std::fmin(b.lowestFloor, v.y);
+      b.extent = std::fmax(b.extent, std::fmax(std::fabs(v.x), std::fabs(v.z)));
+    }
+  }
+  freeHitList(&all);
+  return b;
 }
 
-TEST_F(LongRunTest, TwentyThousandFramesOfRandomInput) {
-  LoadCharacter();
-  LoadStage("game_arena.mqo");  // floor at y = 0 inside walls at +-6000
-  constexpr int Frames = 20000;
-  const std::vector<FrameState> first = Simulate(7, 11, Frames);
-
+void LongRunTest::Check(const std::vector<FrameState>& first) {
+  const StageBounds stage = MeasureStage();
+  const int frames = static_cast<int>(first.size());
   int jumps = 0, landings = 0, pulledIn = 0, onRaisedFloor = 0;
-  for (int f = 0; f < Frames; ++f) {
+  for (int f = 0; f < frames; ++f) {
     const FrameState& s = first[f];
     ASSERT_TRUE(Finite(s.eye) && Finite(s.target)) << "frame " << f;
     ASSERT_TRUE(std::isfinite(s.camYaw) && std::isfinite(s.camPitch)) << "frame " << f;
@@ -102,9 +122,9 @@ TEST_F(LongRunTest, TwentyThousandFramesOfRandomInput) {
       ASSERT_TRUE(Finite(actor.pos) && Finite(actor.faceDir));
       ASSERT_TRUE(std::isfinite(actor.yaw) && std::isfinite(actor.riseSpeed));
       ASSERT_TRUE(std::isfinite(actor.animMainTime) && std::isfinite(actor.animFadeTime));
-      ASSERT_GE(actor.pos.y, -0.01f);
-      ASSERT_LT(std::fabs(actor.pos.x), 6000.0f);
-      ASSERT_LT(std::fabs(actor.pos.z), 6000.0f);
+      ASSERT_GE(actor.pos.y, stage.lowestFloor - 0.01f);
+      ASSERT_LT(std::fabs(actor.pos.x), stage.extent);
+      ASSERT_LT(std::fabs(actor.pos.z), stage.extent);
       ASSERT_GE(actor.animMix, 0.0f);
       ASSERT_LE(actor.animMix, 1.0f);
       ASSERT_LE(std::fabs(actor.yaw), 2 * 3.14159274f);
@@ -113,7 +133,7 @@ TEST_F(LongRunTest, TwentyThousandFramesOfRandomInput) {
         if (before.mode != Jump && actor.mode == Jump) ++jumps;
         if (before.mode == Jump && actor.mode != Jump) ++landings;
       }
-      if (actor.mode != Jump && actor.pos.y > 1.0f) ++onRaisedFloor;
+      if (actor.mode != Jump && actor.pos.y > stage.lowestFloor + 1.0f) ++onRaisedFloor;
     }
     const double dx = s.eye.x - s.target.x, dy = s.eye.y - s.target.y, dz = s.eye.z - s.target.z;
     if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1599.0) ++pulledIn;
@@ -123,12 +143,32 @@ TEST_F(LongRunTest, TwentyThousandFramesOfRandomInput) {
   EXPECT_GT(landings, 20);
   EXPECT_GT(onRaisedFloor, 100);
   EXPECT_GT(pulledIn, 100);
+}
 
+void LongRunTest::RunTwiceAndCheck() {
+  constexpr int Frames = 20000;
+  const std::vector<FrameState> first = Simulate(7, 11, Frames);
+  Check(first);
   const std::vector<FrameState> second = Simulate(7, 11, Frames);
   ASSERT_EQ(second.size(), first.size());
   for (int f = 0; f < Frames; ++f) {
     ASSERT_EQ(std::memcmp(&first[f], &second[f], sizeof(FrameState)), 0) << "frame " << f;
   }
+}
+
+TEST_F(LongRunTest, TwentyThousandFramesOnTheFixtureArena) {
+  LoadCharacter();
+  LoadStage("game_arena.mqo");
+  RunTwiceAndCheck();
+}
+
+// The same on the game's own stage and character, as the build generates them.
+TEST_F(LongRunTest, TwentyThousandFramesOnTheGameStage) {
+  const std::string assets = std::string(MIRAGE_BINARY_DIR) + "/assets/";
+  gActorModel = loadModel((assets + "DxChara.x").c_str());
+  if (gActorModel == -1) GTEST_SKIP() << "the game's assets are not generated in " << assets;
+  LoadStageFile(assets + "ColTestStage.mqo");
+  RunTwiceAndCheck();
 }
 
 }  // namespace

@@ -37,12 +37,17 @@ constexpr float CullMargin = 1.0f;
 bool BoxesNear(Vec3 lo, Vec3 hi, float reach, const PolyHit* poly) {
   const Vec3* v = poly->vertex;
   reach += CullMargin;
-  if (std::fmin(v[0].x, std::fmin(v[1].x, v[2].x)) > hi.x + reach) return false;
-  if (std::fmax(v[0].x, std::fmax(v[1].x, v[2].x)) < lo.x - reach) return false;
-  if (std::fmin(v[0].z, std::fmin(v[1].z, v[2].z)) > hi.z + reach) return false;
-  if (std::fmax(v[0].z, std::fmax(v[1].z, v[2].z)) < lo.z - reach) return false;
-  if (std::fmin(v[0].y, std::fmin(v[1].y, v[2].y)) > hi.y + reach) return false;
-  if (std::fmax(v[0].y, std::fmax(v[1].y, v[2].y)) < lo.y - reach) return false;
+  // Each test asks whether all three corners lie beyond one face of the widened box; a NaN
+  // corner never counts as beyond, so such a polygon goes on to the exact test.
+  const float xHi = hi.x + reach, xLo = lo.x - reach;
+  if (v[0].x > xHi && v[1].x > xHi && v[2].x > xHi) return false;
+  if (v[0].x < xLo && v[1].x < xLo && v[2].x < xLo) return false;
+  const float zHi = hi.z + reach, zLo = lo.z - reach;
+  if (v[0].z > zHi && v[1].z > zHi && v[2].z > zHi) return false;
+  if (v[0].z < zLo && v[1].z < zLo && v[2].z < zLo) return false;
+  const float yHi = hi.y + reach, yLo = lo.y - reach;
+  if (v[0].y > yHi && v[1].y > yHi && v[2].y > yHi) return false;
+  if (v[0].y < yLo && v[1].y < yLo && v[2].y < yLo) return false;
   return true;
 }
 

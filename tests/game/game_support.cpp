@@ -1,12 +1,31 @@
 #include "game_support.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "game/camera/orbit_camera.h"
 #include "game/control/wanderers.h"
 
 std::string FixturePath(const char* name) {
   return std::string(MIRAGE_FIXTURES_DIR) + "/" + name;
+}
+
+std::string ScratchDir() {
+  static const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) / ("mirage-game-" + std::to_string(getpid()));
+  static const bool made = [] {
+    std::filesystem::create_directories(path);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    });
+    return true;
+  }();
+  (void)made;
+  return path.string() + "/";
 }
 
 int LoadStageFile(const std::string& path) {
@@ -61,7 +80,7 @@ void GameTest::ParkWanderers() {
 }
 
 std::string WriteStage(const std::string& name, const std::vector<Triangle>& triangles) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = ScratchDir() + name;
   FILE* file = std::fopen(path.c_str(), "w");
   EXPECT_NE(file, nullptr) << path;
   if (file == nullptr) return path;

@@ -12,6 +12,9 @@
 
 std::string FixturePath(const char* name);
 
+// A scratch folder of this test process's own (other builds run the same tests at once).
+std::string ScratchDir();
+
 // Loads a stage from tests/fixtures, builds its collision data the way start-up does and makes
 // it the game's stage. Fails the test when it does not load.
 int LoadStage(const char* name);
@@ -38,6 +41,6 @@ struct Triangle {
   Vec3 corner[3];  // world coordinates; the normal is (c1 - c0) x (c2 - c0)
 };
 
-// Writes the triangles as an .mqo stage in the test's temporary folder (the file's Z axis is
+// Writes the triangles as an .mqo stage in the scratch folder (the file's Z axis is
 // negated on load, so it is written negated) and returns its path.
 std::string WriteStage(const std::string& name, const std::vector<Triangle>& triangles);

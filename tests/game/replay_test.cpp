@@ -26,7 +26,7 @@ struct Trace {
 // Runs the game in a folder holding the stand-in character as "DxChara.x" and, when given, a
 // fixture stage as "ColTestStage.mqo"; the other assets are missing, which the game survives.
 Trace Replay(const std::string& name, const char* stage, const std::string& input, int frames) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("game_replay_" + name);
+  const fs::path dir = fs::path(ScratchDir()) / ("replay_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::copy_file(FixturePath("game_chara.x"), dir / "DxChara.x");
@@ -87,7 +87,7 @@ TEST(Replay, JumpPressIsForgottenInCameraMode) {
       "10 10\n"  // camera released, jump still held: no jump
       "5 0\n"
       "5 10 shift\n"  // jump pressed with left Shift: no jump
-      "10 10\n"   // Shift released, jump still held: no jump
+      "10 10\n"       // Shift released, jump still held: no jump
       "5 0\n"
       "100 10\n";  // a fresh press: one jump, however long it is held
   const Trace t = Replay("jump_press", "game_floor.mqo", input, 150);

@@ -9,6 +9,7 @@
 #include "platform/model/mesh_build.h"
 #include "platform/model/transform.h"
 #include "platform/model/xfile/x_inflate.h"
+#include "platform/model/xfile/x_mesh.h"
 #include "platform/model/xfile/x_tokens.h"
 
 namespace mirage::xfile {
@@ -33,26 +34,6 @@ bool sameName(const std::string& a, const char* b) {
       return false;
   return true;
 }
-
-// A mesh as the file states it, before it is split into vertices the renderer can use.
-struct RawMesh {
-  std::string name;
-  int32_t frame = -1;
-  size_t line = 0;
-  std::vector<Vec3> positions;
-  std::vector<uint32_t> faceStart{0};  // face f uses faceIndex[faceStart[f] .. faceStart[f+1])
-  std::vector<uint32_t> faceIndex;
-  std::vector<Vec3> normals;
-  std::vector<uint32_t> normalIndex;  // parallel to faceIndex when normals are given
-  std::vector<float> uv;              // 2 per position
-  std::vector<float> color;           // 4 per position
-  bool hasColors = false;
-  std::vector<uint32_t> faceSlot;      // per face: index into materialSlots
-  std::vector<int32_t> materialSlots;  // model material index, or -1 until resolved by name
-  std::vector<std::string> slotNames;  // parallel: the referenced name ("" inline)
-  std::vector<Bone> bones;
-  std::vector<Influence> influences;
-};
 
 struct PendingTrack {
   size_t animation;
@@ -524,7 +505,8 @@ class Reader {
       return it == frameByName.end() ? -1 : it->second;
     };
 
-    for (RawMesh& raw : meshes_) buildMesh(raw, frameOf);
+    for (RawMesh& raw : meshes_)
+      model_.meshes.push_back(buildMesh(raw, namedMaterials_, frameByName));
 
     // Animations: tracks of frames the model lacks animate nothing and are dropped; keys are
     // put in time order; the length is the largest key time of the set.
@@ -552,85 +534,6 @@ class Reader {
                                        }),
                         anim.tracks.end());
     }
-  }
-
-  template <typename FrameOf>
-  void buildMesh(RawMesh& raw, FrameOf&& frameOf) {
-    Mesh mesh;
-    mesh.name = raw.name;
-    mesh.frame = raw.frame;
-    const bool normals = !raw.normalIndex.empty();
-    const uint32_t nv = static_cast<uint32_t>(raw.positions.size());
-
-    // A vertex of ours is a file vertex with one normal: split where the file gives a vertex
-    // different normals on different faces.
-    std::vector<uint32_t> source;  // our vertex -> file vertex
-    std::unordered_map<uint64_t, uint32_t> split;
-    std::vector<uint32_t> corner(raw.faceIndex.size());
-    for (size_t c = 0; c < raw.faceIndex.size(); ++c) {
-      const uint32_t v = raw.faceIndex[c];
-      if (!normals) {
-        corner[c] = v;
-        continue;
-      }
-      const uint64_t key = (static_cast<uint64_t>(v) << 32) | raw.normalIndex[c];
-      const auto [it, added] = split.emplace(key, static_cast<uint32_t>(source.size()));
-      if (added) source.push_back(v);
-      corner[c] = it->second;
-    }
-    if (!normals) {
-      source.resize(nv);
-      for (uint32_t i = 0; i < nv; ++i) source[i] = i;
-    }
-    mesh.vertices.resize(source.size());
-    for (size_t i = 0; i < source.size(); ++i) {
-      Vertex& vx = mesh.vertices[i];
-      const uint32_t s = source[i];
-      vx.position = raw.positions[s];
-      if (!raw.uv.empty()) {
-        vx.u = raw.uv[2 * s];
-        vx.v = raw.uv[2 * s + 1];
-      }
-      if (raw.hasColors)
-        for (int c = 0; c < 4; ++c) vx.color[c] = raw.color[4 * s + c];
-    }
-    if (normals) {
-      for (size_t c = 0; c < corner.size(); ++c) {
-        Vec3 n = raw.normals[raw.normalIndex[c]];
-        const float len = std::sqrt(VecDot(n, n));
-        mesh.vertices[corner[c]].normal = len > 0 ? VecScale(n, 1.0f / len) : Vec3{0, 1, 0};
-      }
-    }
-    mesh.hasVertexColors = raw.hasColors;
-
-    // Materials of the list, references resolved against the file's named materials.
-    std::vector<int32_t> slotMaterial = raw.materialSlots;
-    for (size_t s = 0; s < slotMaterial.size(); ++s)
-      if (slotMaterial[s] < 0) {
-        const auto it = namedMaterials_.find(raw.slotNames[s]);
-        slotMaterial[s] = it == namedMaterials_.end() ? -1 : it->second;
-      }
-
-    // Faces fanned into triangles (0, k+1, k+2); faces of fewer than 3 corners dropped.
-    const size_t faces = raw.faceStart.size() - 1;
-    for (size_t f = 0; f < faces; ++f) {
-      const uint32_t b = raw.faceStart[f], e = raw.faceStart[f + 1];
-      int32_t mat = -1;
-      if (f < raw.faceSlot.size() && raw.faceSlot[f] < slotMaterial.size())
-        mat = slotMaterial[raw.faceSlot[f]];
-      for (uint32_t k = b + 1; k + 1 < e; ++k) {
-        mesh.indices.push_back(corner[b]);
-        mesh.indices.push_back(corner[k]);
-        mesh.indices.push_back(corner[k + 1]);
-        mesh.triangleMaterial.push_back(mat);
-      }
-    }
-    if (!normals) computeVertexNormals(mesh);
-
-    mesh.bones = std::move(raw.bones);
-    for (Bone& bone : mesh.bones) bone.frame = frameOf(bone.name);
-    applySkinWeights(mesh, std::move(raw.influences), source, nv);
-    model_.meshes.push_back(std::move(mesh));
   }
 
   Lexer& lex_;

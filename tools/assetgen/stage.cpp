@@ -127,7 +127,7 @@ void outerWalls(StageBuilder& s) {
     for (bool& side : b->side) side = false;
   }
   west.side[kEast] = east.side[kWest] = south.side[kNorth] = north.side[kSouth] = true;
-  for (const Box* b : {&west, &east, &south, &north}) s.box(*b, 2600, 2500, 2500);
+  for (const Box* b : {&west, &east, &south, &north}) s.box(*b, 2600, 1000, 1000);
 }
 
 // North-east: ramp to a terrace at 400, ramp to a tower block at 1200, ramp to the summit at

@@ -13,6 +13,7 @@ class PlayerTest : public GameTest {
  protected:
   // Runs one frame of the player's control with the held bits and the bits first seen now.
   Vec3 StepFromOrigin(uint32_t held, uint32_t pressed) {
+    deleteModel(gPlayer.model);
     ActorInit(&gPlayer, Vec3{0, 0, 0});
     gPadHeld = held;
     gPadPressed = pressed;

@@ -128,9 +128,9 @@ std::vector<Part> bodyParts() {
   parts.push_back(
       blob(kHips, -1, kSpine, {0, 330, 0}, joint(kSpine), {0, 392, 0}, {76, 62, 50}, kPants));
   parts.push_back(
-      blob(kSpine, kHips, kChest, joint(kSpine), joint(kChest), {0, 478, 2}, {68, 56, 45}, kShirt));
+      blob(kSpine, kHips, kChest, joint(kSpine), joint(kChest), {0, 480, 2}, {74, 66, 48}, kShirt));
   parts.push_back(
-      blob(kChest, kSpine, -1, joint(kChest), joint(kNeck), {0, 556, 0}, {84, 64, 54}, kShirt));
+      blob(kChest, kSpine, -1, joint(kChest), joint(kNeck), {0, 552, 0}, {88, 70, 55}, kShirt));
   parts.push_back(limb(kNeck, kChest, kHead, joint(kNeck) - V3{0, 14, 0},
                        joint(kHead) + V3{0, 16, 0}, 22, 20, 6, kSkin));
   V3 head = joint(kHead);

@@ -20,18 +20,27 @@ struct CollisionTriangle {
   int32_t meshNo = -1;
 };
 
-// What a query reads of a triangle before the exact test: its box and, when it has one, its
-// plane (unit normal and offset), both for cheap rejection.
-struct TriangleCull {
+// What the exact sphere test reads of a triangle, worked out once when the data is built:
+// corner 0, the edges to the other two and their dot products, in doubles.
+struct PreparedTriangle {
+  DVec3 a, ab, ac;          // v0, v1 - v0, v2 - v0
+  double abab, abac, acac;  // the edges against each other
+  bool flat;                // ab x ac is exactly zero: no face, only edges
+};
+
+// One entry of a cell's list: the triangle's number with a copy of its box and plane, so that
+// a query rejects most entries by reading the list alone, front to back. The plane is kept in
+// floats; queries allow for its rounding (CollisionData::planeSlack).
+struct CellItem {
+  uint32_t poly;
+  float normal[3], offset;  // (0, 0, 0) and 0 for a degenerate triangle: never rejected
   float lo[3], hi[3];
-  DVec3 planeNormal;  // unit; (0, 0, 0) for a degenerate triangle (no plane rejection)
-  double planeOffset;
 };
 
 struct CollisionData {
   std::vector<CollisionTriangle> triangles;  // polygon number = index
   std::vector<Vec3> normals;                 // record normal: unit, or (-1, -1, -1)
-  std::vector<TriangleCull> cull;
+  std::vector<PreparedTriangle> prep;
   std::vector<uint8_t> usable;  // 0 for a triangle with a non-finite corner (never reported)
 
   // Grid: cells[x + nx * (y + ny * z)] holds items[cellStart[c] .. cellStart[c + 1]).
@@ -41,20 +50,25 @@ struct CollisionData {
   DVec3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
   bool empty = true;  // no usable triangle at all
   double slack = 0;   // added to radii before culling so rounding never rejects a real answer
+  double coordReach = 0;  // largest coordinate size of the bounds
   std::vector<uint32_t> cellStart;
-  std::vector<uint32_t> items;
+  std::vector<CellItem> items;
 
   // Per-query scratch, reused so a query allocates nothing but its result. A triangle whose
   // mark equals the current stamp was already looked at by this query. Single-threaded.
   mutable std::vector<uint32_t> mark;
   mutable uint32_t stamp = 0;
-  mutable std::vector<uint32_t> found;
+  struct Found {
+    uint32_t poly;
+    Vec3 contact;  // sphere queries: the nearest point; capsule queries: (0, 0, 0)
+  };
+  mutable std::vector<Found> found;
 
   // What the last query did, for the tests and the benchmark: cells whose lists it read,
-  // distinct triangles it looked at, and exact distance tests it ran.
+  // list entries it read, and exact distance tests it ran (one per triangle at most).
   struct QueryStats {
     uint32_t cellsVisited = 0;
-    uint32_t trianglesSeen = 0;
+    uint32_t itemsRead = 0;
     uint32_t exactTests = 0;
   };
   mutable QueryStats lastQuery;
@@ -65,8 +79,8 @@ constexpr int64_t kMaxCollisionCells = int64_t(1) << 26;
 
 // Builds the data over `triangles` with a grid of nx x ny x nz cells spanning their bounds.
 // Null when a cell count is below 1 or the grid would be too large.
-std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle> triangles,
-                                                  int nx, int ny, int nz);
+std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle> triangles, int nx,
+                                                  int ny, int nz);
 
 // Grid cell of a coordinate along one axis (0 x, 1 y, 2 z), clamped into the grid.
 int collisionCellIndex(const CollisionData& data, int axis, double coord);
@@ -78,17 +92,15 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
 
 // The same answers by testing every polygon: the reference the grid must agree with.
 PolyHitList bruteForceSphere(const CollisionData& data, int frame, Vec3 centre, float radius);
-PolyHitList bruteForceCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b,
-                              float radius);
+PolyHitList bruteForceCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, float radius);
 
-// The exact tests behind the queries (distance at most the radius), shared with the
-// reference and the benchmark.
-bool sphereTouchesTriangle(DVec3 centre, double radius, const Vec3 (&v)[3]);
+// The exact tests behind the queries (distance at most the radius), from the corners alone;
+// the sphere test gives the nearest point too. The queries run the same arithmetic on the
+// prepared terms, so both agree to the last bit.
+bool sphereTouchesTriangle(DVec3 centre, double radius, const Vec3 (&v)[3], Vec3* contact);
 bool capsuleTouchesTriangle(DVec3 a, DVec3 b, double radius, const Vec3 (&v)[3]);
 
-// Builds a result from polygon numbers already in ascending order (sphere queries fill in
-// the contact point; capsule queries leave it at (0, 0, 0)).
-PolyHitList makeHitList(const CollisionData& data, const uint32_t* polys, size_t count,
-                        const DVec3* sphereCentre);
+// Builds a result from what a query found, sorting it into ascending polygon number.
+PolyHitList makeHitList(const CollisionData& data, std::vector<CollisionData::Found>& found);
 
 }  // namespace mirage

@@ -9,9 +9,13 @@ namespace mirage {
 
 namespace {
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-double axisOf(DVec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+double axisOf(DVec3 v, int axis) {
+  return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
 
 // Record normal: (v1 - v0) x (v2 - v0) at unit length, or (-1, -1, -1) without a usable one.
 Vec3 recordNormal(const CollisionTriangle& t, DVec3* unit) {
@@ -36,8 +40,8 @@ int collisionCellIndex(const CollisionData& data, int axis, double coord) {
   return int(cell);
 }
 
-std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle> triangles,
-                                                  int nx, int ny, int nz) {
+std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle> triangles, int nx,
+                                                  int ny, int nz) {
   if (nx < 1 || ny < 1 || nz < 1) return nullptr;
   if (int64_t(nx) * ny * nz > kMaxCollisionCells) return nullptr;
 
@@ -48,22 +52,36 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
   data->nz = nz;
   const size_t count = data->triangles.size();
   data->normals.resize(count);
-  data->cull.resize(count);
+  data->prep.resize(count);
   data->usable.resize(count);
   data->mark.assign(count, 0);
 
-  // Step 1: normals, planes, boxes and the bounds of every usable triangle.
+  // Step 1: normals, exact-test terms, the list entry (box and plane) of every triangle, and
+  // the bounds of every usable one.
+  std::vector<CellItem> entry(count);
   DVec3 lo{0, 0, 0}, hi{0, 0, 0};
   bool any = false;
   for (size_t i = 0; i < count; ++i) {
     const CollisionTriangle& t = data->triangles[i];
-    TriangleCull& c = data->cull[i];
+    PreparedTriangle& p = data->prep[i];
+    CellItem& c = entry[i];
     DVec3 unit;
     data->normals[i] = recordNormal(t, &unit);
     const bool ok = finite(t.vertex[0]) && finite(t.vertex[1]) && finite(t.vertex[2]);
     data->usable[i] = ok ? 1 : 0;
-    c.planeNormal = ok ? unit : DVec3{0, 0, 0};
-    c.planeOffset = dot(c.planeNormal, toDouble(t.vertex[0]));
+    p.a = toDouble(t.vertex[0]);
+    p.ab = toDouble(t.vertex[1]) - p.a;
+    p.ac = toDouble(t.vertex[2]) - p.a;
+    p.abab = dot(p.ab, p.ab);
+    p.abac = dot(p.ab, p.ac);
+    p.acac = dot(p.ac, p.ac);
+    p.flat = lengthSq(cross(p.ab, p.ac)) == 0;
+    c.poly = uint32_t(i);
+    const DVec3 planeNormal = ok ? unit : DVec3{0, 0, 0};
+    c.normal[0] = float(planeNormal.x);
+    c.normal[1] = float(planeNormal.y);
+    c.normal[2] = float(planeNormal.z);
+    c.offset = float(dot(planeNormal, p.a));
     for (int k = 0; k < 3; ++k) {
       const float* v0 = &t.vertex[0].x;
       const float* v1 = &t.vertex[1].x;
@@ -90,18 +108,22 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
   const DVec3 extent = hi - lo;
   auto cellOf = [](double e, int n) { return e > 0 ? e / n : 1.0; };
   data->cellSize = {cellOf(extent.x, nx), cellOf(extent.y, ny), cellOf(extent.z, nz)};
-  const double reach = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(lo.z),
-                                 std::fabs(hi.x), std::fabs(hi.y), std::fabs(hi.z)});
+  const double reach = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(lo.z), std::fabs(hi.x),
+                                 std::fabs(hi.y), std::fabs(hi.z)});
   data->slack = 1e-9 * (1 + reach);
+  data->coordReach = reach;
 
   // Step 2: count the triangles of each cell, then lay the lists out back to back.
   const size_t cells = size_t(nx) * ny * nz;
   data->cellStart.assign(cells + 1, 0);
   auto forEachCell = [&](size_t i, auto&& visit) {
-    const TriangleCull& c = data->cull[i];
-    const int x0 = collisionCellIndex(*data, 0, c.lo[0]), x1 = collisionCellIndex(*data, 0, c.hi[0]);
-    const int y0 = collisionCellIndex(*data, 1, c.lo[1]), y1 = collisionCellIndex(*data, 1, c.hi[1]);
-    const int z0 = collisionCellIndex(*data, 2, c.lo[2]), z1 = collisionCellIndex(*data, 2, c.hi[2]);
+    const CellItem& c = entry[i];
+    const int x0 = collisionCellIndex(*data, 0, c.lo[0]),
+              x1 = collisionCellIndex(*data, 0, c.hi[0]);
+    const int y0 = collisionCellIndex(*data, 1, c.lo[1]),
+              y1 = collisionCellIndex(*data, 1, c.hi[1]);
+    const int z0 = collisionCellIndex(*data, 2, c.lo[2]),
+              z1 = collisionCellIndex(*data, 2, c.hi[2]);
     for (int z = z0; z <= z1; ++z)
       for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) visit(size_t(x) + size_t(nx) * (size_t(y) + size_t(ny) * z));
@@ -115,7 +137,8 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
   data->items.resize(data->cellStart[cells]);
   std::vector<uint32_t> fill(data->cellStart.begin(), data->cellStart.end() - 1);
   for (size_t i = 0; i < count; ++i) {
-    if (data->usable[i]) forEachCell(i, [&](size_t cell) { data->items[fill[cell]++] = uint32_t(i); });
+    if (!data->usable[i]) continue;
+    forEachCell(i, [&](size_t cell) { data->items[fill[cell]++] = entry[i]; });
   }
   return data;
 }

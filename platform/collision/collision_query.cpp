@@ -12,10 +12,11 @@
 
 namespace mirage {
 
-bool sphereTouchesTriangle(DVec3 centre, double radius, const Vec3 (&v)[3]) {
-  const DVec3 near =
-      closestPointOnTriangle(centre, toDouble(v[0]), toDouble(v[1]), toDouble(v[2]));
-  return lengthSq(near - centre) <= radius * radius;
+bool sphereTouchesTriangle(DVec3 centre, double radius, const Vec3 (&v)[3], Vec3* contact) {
+  const DVec3 near = closestPointOnTriangle(centre, toDouble(v[0]), toDouble(v[1]), toDouble(v[2]));
+  if (lengthSq(near - centre) > radius * radius) return false;
+  *contact = toFloat(near);
+  return true;
 }
 
 bool capsuleTouchesTriangle(DVec3 a, DVec3 b, double radius, const Vec3 (&v)[3]) {
@@ -23,34 +24,45 @@ bool capsuleTouchesTriangle(DVec3 a, DVec3 b, double radius, const Vec3 (&v)[3])
          radius * radius;
 }
 
-PolyHitList makeHitList(const CollisionData& data, const uint32_t* polys, size_t count,
-                        const DVec3* sphereCentre) {
-  if (count == 0) return PolyHitList{0, nullptr};
-  auto* out = static_cast<PolyHit*>(std::malloc(count * sizeof(PolyHit)));
+PolyHitList makeHitList(const CollisionData& data, std::vector<CollisionData::Found>& found) {
+  if (found.empty()) return PolyHitList{0, nullptr};
+  std::sort(
+      found.begin(), found.end(),
+      [](const CollisionData::Found& x, const CollisionData::Found& y) { return x.poly < y.poly; });
+  auto* out = static_cast<PolyHit*>(std::malloc(found.size() * sizeof(PolyHit)));
   if (!out) return PolyHitList{0, nullptr};
-  for (size_t i = 0; i < count; ++i) {
-    const CollisionTriangle& t = data.triangles[polys[i]];
+  for (size_t i = 0; i < found.size(); ++i) {
+    const CollisionTriangle& t = data.triangles[found[i].poly];
     PolyHit& h = out[i];
     h.valid = 1;
-    h.contact = {0, 0, 0};
-    if (sphereCentre) {
-      h.contact = toFloat(closestPointOnTriangle(*sphereCentre, toDouble(t.vertex[0]),
-                                                 toDouble(t.vertex[1]), toDouble(t.vertex[2])));
-    }
+    h.contact = found[i].contact;
     h.frameNo = t.frameNo;
-    h.polyNo = int32_t(polys[i]);
+    h.polyNo = int32_t(found[i].poly);
     h.meshNo = t.meshNo;
     h.vertex[0] = t.vertex[0];
     h.vertex[1] = t.vertex[1];
     h.vertex[2] = t.vertex[2];
-    h.normal = data.normals[polys[i]];
+    h.normal = data.normals[found[i].poly];
   }
-  return PolyHitList{int32_t(count), out};
+  return PolyHitList{int32_t(found.size()), out};
 }
 
 namespace {
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// sphereTouchesTriangle with the triangle's edge products taken from the prepared data.
+bool preparedSphereTouches(const CollisionData& data, uint32_t t, DVec3 centre, double radius,
+                           Vec3* contact) {
+  const PreparedTriangle& p = data.prep[t];
+  if (p.flat) return sphereTouchesTriangle(centre, radius, data.triangles[t].vertex, contact);
+  const DVec3 near = closestPointOnTriangle(centre, p.a, p.ab, p.ac, p.abab, p.abac, p.acac);
+  if (lengthSq(near - centre) > radius * radius) return false;
+  *contact = toFloat(near);
+  return true;
+}
 
 // Starts a query: a fresh stamp (clearing the marks when the counter wraps) and an empty
 // list of found polygons.
@@ -60,11 +72,6 @@ void beginQuery(const CollisionData& data) {
     data.stamp = 1;
   }
   data.found.clear();
-}
-
-PolyHitList finishQuery(const CollisionData& data, const DVec3* sphereCentre) {
-  std::sort(data.found.begin(), data.found.end());
-  return makeHitList(data, data.found.data(), data.found.size(), sphereCentre);
 }
 
 // The box of cell (x, y, z). Cells on the grid's border reach out without end, because the
@@ -92,23 +99,45 @@ bool boxesMiss(const CollisionData& data, DVec3 lo, DVec3 hi) {
          lo.y > data.boundsHi.y || hi.z < data.boundsLo.z || lo.z > data.boundsHi.z;
 }
 
-Box triangleBox(const TriangleCull& c) {
-  return Box{{c.lo[0], c.lo[1], c.lo[2]}, {c.hi[0], c.hi[1], c.hi[2]}};
+Box itemBox(const CellItem& item) {
+  return Box{{item.lo[0], item.lo[1], item.lo[2]}, {item.hi[0], item.hi[1], item.hi[2]}};
 }
 
-// Looks at every not yet seen triangle of one cell with the given test.
-template <typename Test>
-void scanCell(const CollisionData& data, size_t cell, int frame, Test&& touches) {
+// Signed distance of p from an entry's plane (in floats, so good to planeSlack).
+double planeDistance(const CellItem& item, DVec3 p) {
+  return double(item.normal[0]) * p.x + double(item.normal[1]) * p.y +
+         double(item.normal[2]) * p.z - double(item.offset);
+}
+
+// How far the float copy of a plane may put a point of this query off: the normal's and
+// the offset's rounding (about 6e-8 relative each) times the sizes involved, with room.
+double planeSlack(const CollisionData& data, DVec3 p, DVec3 q, double radius) {
+  const double size = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z), std::fabs(q.x),
+                                std::fabs(q.y), std::fabs(q.z)}) +
+                      radius + data.coordReach;
+  return 1e-6 * (1 + size);
+}
+
+// Reads one cell's list: each triangle once per query (the stamp), rejected from the list's
+// own copy of its box and plane when it can be, else given the exact test.
+template <typename Reject, typename Exact>
+void scanCell(const CollisionData& data, size_t cell, int frame, Reject&& reject,
+              Exact&& exact) {
+  Vec3 contact{0, 0, 0};
   ++data.lastQuery.cellsVisited;
-  const uint32_t* it = data.items.data() + data.cellStart[cell];
-  const uint32_t* end = data.items.data() + data.cellStart[cell + 1];
+  const CellItem* it = data.items.data() + data.cellStart[cell];
+  const CellItem* end = data.items.data() + data.cellStart[cell + 1];
+  data.lastQuery.itemsRead += uint32_t(end - it);
+  uint32_t* mark = data.mark.data();
+  const uint32_t stamp = data.stamp;
   for (; it != end; ++it) {
-    const uint32_t t = *it;
-    if (data.mark[t] == data.stamp) continue;
-    data.mark[t] = data.stamp;
-    ++data.lastQuery.trianglesSeen;
+    const uint32_t t = it->poly;
+    if (mark[t] == stamp) continue;
+    mark[t] = stamp;
+    if (reject(*it)) continue;
     if (frame >= 0 && data.triangles[t].frameNo != frame) continue;
-    if (touches(t)) data.found.push_back(t);
+    ++data.lastQuery.exactTests;
+    if (exact(t, &contact)) data.found.push_back({t, contact});
   }
 }
 
@@ -127,14 +156,15 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
   if (boxesMiss(data, lo, hi)) return PolyHitList{0, nullptr};
   beginQuery(data);
 
-  auto touches = [&](uint32_t t) {
-    const TriangleCull& cull = data.cull[t];
-    // Step 1: the sphere must reach the triangle's box, then its plane.
-    if (!sphereReachesBox(c, reach, triangleBox(cull))) return false;
-    if (std::fabs(dot(cull.planeNormal, c) - cull.planeOffset) > reach) return false;
-    // Step 2: the exact distance, at most the radius.
-    ++data.lastQuery.exactTests;
-    return sphereTouchesTriangle(c, r, data.triangles[t].vertex);
+  // Step 1: the sphere must reach the triangle's plane and its box.
+  const double planeReach = reach + planeSlack(data, c, c, r);
+  auto reject = [&](const CellItem& item) {
+    return std::fabs(planeDistance(item, c)) > planeReach ||
+           !sphereReachesBox(c, reach, itemBox(item));
+  };
+  // Step 2: the exact distance, at most the radius.
+  auto exact = [&](uint32_t t, Vec3* contact) {
+    return preparedSphereTouches(data, t, c, r, contact);
   };
 
   // Every cell the sphere's box overlaps that the sphere itself reaches.
@@ -145,11 +175,11 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
         if (!sphereReachesBox(c, reach, cellBox(data, x, y, z))) continue;
-        scanCell(data, cellNumber(data, x, y, z), frame, touches);
+        scanCell(data, cellNumber(data, x, y, z), frame, reject, exact);
       }
     }
   }
-  return finishQuery(data, &c);
+  return makeHitList(data, data.found);
 }
 
 PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, float radius) {
@@ -168,16 +198,20 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
   if (boxesMiss(data, lo, hi)) return PolyHitList{0, nullptr};
   beginQuery(data);
 
-  auto touches = [&](uint32_t t) {
-    const TriangleCull& cull = data.cull[t];
-    // Step 1: the capsule must reach the triangle's box, and not lie wholly beyond one side
-    // of its plane.
-    if (!capsuleReachesBox(p, q, reach, triangleBox(cull))) return false;
-    const double sp = dot(cull.planeNormal, p) - cull.planeOffset;
-    const double sq = dot(cull.planeNormal, q) - cull.planeOffset;
-    if ((sp > reach && sq > reach) || (sp < -reach && sq < -reach)) return false;
-    // Step 2: the exact distance, at most the radius.
-    ++data.lastQuery.exactTests;
+  // Step 1: the capsule must not lie wholly beyond one side of the triangle's plane, and
+  // must reach its box.
+  const CapsuleBoxCull boxCull(p, q, reach);
+  const double planeReach = reach + planeSlack(data, p, q, r);
+  auto reject = [&](const CellItem& item) {
+    const double sp = planeDistance(item, p);
+    const double sq = planeDistance(item, q);
+    if ((sp > planeReach && sq > planeReach) || (sp < -planeReach && sq < -planeReach)) {
+      return true;
+    }
+    return !boxCull.reaches(itemBox(item));
+  };
+  // Step 2: the exact distance, at most the radius.
+  auto exact = [&](uint32_t t, Vec3*) {
     return capsuleTouchesTriangle(p, q, r, data.triangles[t].vertex);
   };
 
@@ -206,8 +240,8 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
     // Step 1: the parameter range of the segment within reach of slice i.
     double t0 = 0, t1 = 1;
     if (dArr[major] != 0) {
-      const double sliceLo = i == 0 ? -std::numeric_limits<double>::max()
-                                    : origin[major] + i * size[major] - reach;
+      const double sliceLo =
+          i == 0 ? -std::numeric_limits<double>::max() : origin[major] + i * size[major] - reach;
       const double sliceHi = i == count[major] - 1 ? std::numeric_limits<double>::max()
                                                    : origin[major] + (i + 1) * size[major] + reach;
       double ta = (sliceLo - pArr[major]) / dArr[major];
@@ -230,39 +264,39 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
       for (int k = v0; k <= v1; ++k) {
         cell[v] = k;
         // Step 3: keep the cell only when the capsule reaches it.
-        if (!capsuleReachesBox(p, q, reach, cellBox(data, cell[0], cell[1], cell[2]))) continue;
-        scanCell(data, cellNumber(data, cell[0], cell[1], cell[2]), frame, touches);
+        if (!boxCull.reaches(cellBox(data, cell[0], cell[1], cell[2]))) continue;
+        scanCell(data, cellNumber(data, cell[0], cell[1], cell[2]), frame, reject, exact);
       }
     }
   }
-  return finishQuery(data, nullptr);
+  return makeHitList(data, data.found);
 }
 
 PolyHitList bruteForceSphere(const CollisionData& data, int frame, Vec3 centre, float radius) {
   if (!(radius >= 0) || !finite(centre) || !std::isfinite(radius)) return PolyHitList{0, nullptr};
   const DVec3 c = toDouble(centre);
   data.found.clear();
-  for (size_t t = 0; t < data.triangles.size(); ++t) {
+  Vec3 contact;
+  for (uint32_t t = 0; t < data.triangles.size(); ++t) {
     if (!data.usable[t] || (frame >= 0 && data.triangles[t].frameNo != frame)) continue;
-    if (sphereTouchesTriangle(c, radius, data.triangles[t].vertex)) data.found.push_back(uint32_t(t));
+    if (preparedSphereTouches(data, t, c, radius, &contact)) data.found.push_back({t, contact});
   }
-  return makeHitList(data, data.found.data(), data.found.size(), &c);
+  return makeHitList(data, data.found);
 }
 
-PolyHitList bruteForceCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b,
-                              float radius) {
+PolyHitList bruteForceCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, float radius) {
   if (!(radius >= 0) || !finite(a) || !finite(b) || !std::isfinite(radius)) {
     return PolyHitList{0, nullptr};
   }
   const DVec3 p = toDouble(a), q = toDouble(b);
   data.found.clear();
-  for (size_t t = 0; t < data.triangles.size(); ++t) {
+  for (uint32_t t = 0; t < data.triangles.size(); ++t) {
     if (!data.usable[t] || (frame >= 0 && data.triangles[t].frameNo != frame)) continue;
     if (capsuleTouchesTriangle(p, q, radius, data.triangles[t].vertex)) {
-      data.found.push_back(uint32_t(t));
+      data.found.push_back({t, {0, 0, 0}});
     }
   }
-  return makeHitList(data, data.found.data(), data.found.size(), nullptr);
+  return makeHitList(data, data.found);
 }
 
 }  // namespace mirage

@@ -213,7 +213,8 @@ TEST(CollisionQuery, ATriangleInManyCellsIsReportedOnce) {
   PolyHitList list = querySphere(*data, -1, {-1000, 5, -1000}, 3000);
   EXPECT_EQ(polyNumbers(list), (std::vector<int>{0, 1}));
   EXPECT_GT(data->lastQuery.cellsVisited, 50u);  // many cells held the same two triangles
-  EXPECT_EQ(data->lastQuery.trianglesSeen, 2u);
+  EXPECT_GT(data->lastQuery.itemsRead, 100u);
+  EXPECT_EQ(data->lastQuery.exactTests, 2u);  // each tested once
   release(list);
 }
 

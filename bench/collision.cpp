@@ -1,0 +1,394 @@
+// mirage-bench-collision: the stage queries the game makes every frame, through our grid,
+// through testing every polygon, and (when Bullet is installed) through Bullet's BVH with
+// the same exact test after it.
+//
+//   SphereQuery/...   the actor step's gather: a sphere of radius 830 at the feet
+//   CapsuleQuery/...  the camera's probe: a capsule of radius 50 from the target 400 above
+//                     the feet to an eye 1600 away at any yaw and pitch
+//
+// Stages: "stage" is the game's own ColTestStage.mqo from the build's assets (a generated
+// stage of walls, floors and slopes when the assets are not built), "100k" and "1m" tile it
+// side by side to about 100 000 and 1 000 000 triangles with the same cell size (the grid
+// grows with the tiles). Before timing, every query set is checked against testing every
+// polygon and the disagreements are printed and kept as a counter.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/collision/collision_data.h"
+#include "platform/model/model_data.h"
+#include "platform/platform.h"
+
+#ifdef MIRAGE_HAVE_BULLET
+#include <btBulletCollisionCommon.h>
+#endif
+
+namespace {
+
+using mirage::CollisionData;
+using mirage::CollisionTriangle;
+
+struct Query {
+  Vec3 a, b;
+  float r;
+};
+
+struct Stage {
+  std::string name;
+  std::shared_ptr<CollisionData> data;
+  std::vector<Query> spheres, capsules;
+  int checked = 0;  // queries compared with testing every polygon
+  int sphereDisagreements = 0, capsuleDisagreements = 0;
+#ifdef MIRAGE_HAVE_BULLET
+  std::unique_ptr<btTriangleIndexVertexArray> bulletMesh;
+  std::unique_ptr<btBvhTriangleMeshShape> bulletShape;
+  std::vector<float> bulletVertices;
+  std::vector<int> bulletIndices;
+  int bulletSphereDisagreements = 0, bulletCapsuleDisagreements = 0;
+#endif
+};
+
+// ---- the stage ----
+
+void addQuad(std::vector<CollisionTriangle>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+  out.push_back({{a, b, c}, 0, 0});
+  out.push_back({{a, c, d}, 0, 0});
+}
+
+// A stand-in when the game's stage has not been generated: a 20 x 20 field of 1000-unit
+// tiles at three heights with the walls between them, slopes on some tiles, and pillars.
+std::vector<CollisionTriangle> generatedStage() {
+  std::mt19937 rng(7);
+  std::vector<CollisionTriangle> out;
+  const int n = 20;
+  const float s = 1000;
+  std::vector<float> h(size_t(n * n));
+  for (float& v : h) v = float(std::uniform_int_distribution<int>(0, 2)(rng) * 400);
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < n; ++k) {
+      const float x = (i - n / 2) * s, z = (k - n / 2) * s, y = h[size_t(i * n + k)];
+      // Floor (split 2 x 2), or a slope rising 400 across the tile.
+      const bool slope = std::uniform_int_distribution<int>(0, 5)(rng) == 0;
+      for (int a = 0; a < 2; ++a) {
+        for (int b = 0; b < 2; ++b) {
+          const float x0 = x + a * s / 2, z0 = z + b * s / 2, x1 = x0 + s / 2, z1 = z0 + s / 2;
+          const float y0 = slope ? y + 400 * (z0 - z) / s : y, y1 = slope ? y + 400 * (z1 - z) / s : y;
+          addQuad(out, {x0, y0, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y0, z0});
+        }
+      }
+      // Walls toward the +x and +z neighbours where the height changes.
+      if (i + 1 < n && h[size_t((i + 1) * n + k)] != y) {
+        const float lo = std::min(y, h[size_t((i + 1) * n + k)]), hi = std::max(y, h[size_t((i + 1) * n + k)]);
+        addQuad(out, {x + s, lo, z}, {x + s, hi, z}, {x + s, hi, z + s}, {x + s, lo, z + s});
+      }
+      if (k + 1 < n && h[size_t(i * n + k + 1)] != y) {
+        const float lo = std::min(y, h[size_t(i * n + k + 1)]), hi = std::max(y, h[size_t(i * n + k + 1)]);
+        addQuad(out, {x, lo, z + s}, {x + s, lo, z + s}, {x + s, hi, z + s}, {x, hi, z + s});
+      }
+      // Now and then a pillar 2000 high.
+      if (std::uniform_int_distribution<int>(0, 7)(rng) == 0) {
+        const float p0 = x + 400, p1 = x + 600, q0 = z + 400, q1 = z + 600, top = y + 2000;
+        addQuad(out, {p0, y, q0}, {p0, top, q0}, {p1, top, q0}, {p1, y, q0});
+        addQuad(out, {p1, y, q0}, {p1, top, q0}, {p1, top, q1}, {p1, y, q1});
+        addQuad(out, {p1, y, q1}, {p1, top, q1}, {p0, top, q1}, {p0, y, q1});
+        addQuad(out, {p0, y, q1}, {p0, top, q1}, {p0, top, q0}, {p0, y, q0});
+        addQuad(out, {p0, top, q0}, {p0, top, q1}, {p1, top, q1}, {p1, top, q0});
+      }
+    }
+  }
+  return out;
+}
+
+// The game's stage at the origin, as setupCollision takes it.
+std::vector<CollisionTriangle> gameStage(std::string* source) {
+  const std::string file = std::string(MIRAGE_BINARY_DIR) + "/assets/ColTestStage.mqo";
+  if (std::filesystem::exists(file)) {
+    const int model = loadModel(file.c_str());
+    if (model >= 0 && setupCollision(model, -1, 1, 1, 1) == 0) {
+      std::vector<CollisionTriangle> tris = mirage::modelFromHandle(model)->collision->triangles;
+      deleteModel(model);
+      *source = file;
+      return tris;
+    }
+  }
+  *source = "generated stage";
+  return generatedStage();
+}
+
+// `tiles` x `tiles` copies side by side, with a gap of one cell between them.
+std::vector<CollisionTriangle> tiled(const std::vector<CollisionTriangle>& base, int tiles,
+                                     float pitchX, float pitchZ) {
+  std::vector<CollisionTriangle> out;
+  out.reserve(base.size() * size_t(tiles * tiles));
+  for (int i = 0; i < tiles; ++i) {
+    for (int k = 0; k < tiles; ++k) {
+      const Vec3 offset{i * pitchX, 0, k * pitchZ};
+      for (CollisionTriangle t : base) {
+        for (Vec3& v : t.vertex) v = VecAdd(v, offset);
+        out.push_back(t);
+      }
+    }
+  }
+  return out;
+}
+
+// ---- the queries ----
+
+// Feet on random upward-facing polygons; the gather sphere there, the camera probe from
+// 400 above them to an eye 1600 away at any yaw and pitch within the camera's limits.
+void makeQueries(Stage& stage, int count, uint32_t seed) {
+  std::mt19937 rng(seed);
+  const CollisionData& data = *stage.data;
+  std::vector<uint32_t> floors;
+  for (size_t i = 0; i < data.triangles.size(); ++i) {
+    if (data.normals[i].y > 0.5f) floors.push_back(uint32_t(i));
+  }
+  std::uniform_real_distribution<float> unit(0, 1);
+  for (int q = 0; q < count; ++q) {
+    const CollisionTriangle& t =
+        data.triangles[floors[std::uniform_int_distribution<size_t>(0, floors.size() - 1)(rng)]];
+    float u = unit(rng), v = unit(rng);
+    if (u + v > 1) {
+      u = 1 - u;
+      v = 1 - v;
+    }
+    const Vec3 feet = VecAdd(t.vertex[0], VecAdd(VecScale(VecSub(t.vertex[1], t.vertex[0]), u),
+                                                 VecScale(VecSub(t.vertex[2], t.vertex[0]), v)));
+    stage.spheres.push_back({feet, feet, 830});
+    const float yaw = (unit(rng) * 2 - 1) * 3.14159265f;
+    const float pitch = (unit(rng) * 2 - 1) * 0.97079635f;
+    const Vec3 target = VecAdd(feet, {0, 400, 0});
+    const Vec3 eye = VecAdd(target, {-1600 * std::cos(pitch) * std::cos(yaw),
+                                     -1600 * std::sin(pitch),
+                                     1600 * std::cos(pitch) * std::sin(yaw)});
+    stage.capsules.push_back({target, eye, 50});
+  }
+}
+
+// ---- the three ways to answer ----
+
+PolyHitList oursSphere(const Stage& s, const Query& q) {
+  return mirage::querySphere(*s.data, -1, q.a, q.r);
+}
+PolyHitList oursCapsule(const Stage& s, const Query& q) {
+  return mirage::queryCapsule(*s.data, -1, q.a, q.b, q.r);
+}
+PolyHitList bruteSphere(const Stage& s, const Query& q) {
+  return mirage::bruteForceSphere(*s.data, -1, q.a, q.r);
+}
+PolyHitList bruteCapsule(const Stage& s, const Query& q) {
+  return mirage::bruteForceCapsule(*s.data, -1, q.a, q.b, q.r);
+}
+
+#ifdef MIRAGE_HAVE_BULLET
+// Bullet hands over every triangle whose box overlaps the query's box; our exact test
+// decides, and the answer is built the same way as ours (ascending, full records).
+struct ExactCallback : btTriangleCallback {
+  bool sphere = true;
+  mirage::DVec3 a{}, b{};
+  double r = 0;
+  std::vector<CollisionData::Found>* found = nullptr;
+  long candidates = 0;
+  void processTriangle(btVector3* tri, int, int index) override {
+    ++candidates;
+    const Vec3 v[3] = {{tri[0].x(), tri[0].y(), tri[0].z()},
+                       {tri[1].x(), tri[1].y(), tri[1].z()},
+                       {tri[2].x(), tri[2].y(), tri[2].z()}};
+    Vec3 contact{0, 0, 0};
+    const bool touches = sphere ? mirage::sphereTouchesTriangle(a, r, v, &contact)
+                                : mirage::capsuleTouchesTriangle(a, b, r, v);
+    if (touches) found->push_back({uint32_t(index), contact});
+  }
+};
+
+PolyHitList bulletQuery(const Stage& s, const Query& q, bool sphere, long* candidates) {
+  const CollisionData& data = *s.data;
+  data.found.clear();
+  ExactCallback cb;
+  cb.sphere = sphere;
+  cb.a = mirage::toDouble(q.a);
+  cb.b = mirage::toDouble(q.b);
+  cb.r = q.r;
+  cb.found = &data.found;
+  const btVector3 lo(std::min(q.a.x, q.b.x) - q.r, std::min(q.a.y, q.b.y) - q.r,
+                     std::min(q.a.z, q.b.z) - q.r);
+  const btVector3 hi(std::max(q.a.x, q.b.x) + q.r, std::max(q.a.y, q.b.y) + q.r,
+                     std::max(q.a.z, q.b.z) + q.r);
+  s.bulletShape->processAllTriangles(&cb, lo, hi);
+  if (candidates) *candidates = cb.candidates;
+  return mirage::makeHitList(data, data.found);
+}
+PolyHitList bulletSphere(const Stage& s, const Query& q) { return bulletQuery(s, q, true, nullptr); }
+PolyHitList bulletCapsule(const Stage& s, const Query& q) {
+  return bulletQuery(s, q, false, nullptr);
+}
+
+void buildBullet(Stage& s) {
+  const auto& tris = s.data->triangles;
+  s.bulletVertices.reserve(tris.size() * 9);
+  for (const CollisionTriangle& t : tris) {
+    for (const Vec3& v : t.vertex) {
+      s.bulletVertices.insert(s.bulletVertices.end(), {v.x, v.y, v.z});
+    }
+  }
+  s.bulletIndices.resize(tris.size() * 3);
+  for (size_t i = 0; i < s.bulletIndices.size(); ++i) s.bulletIndices[i] = int(i);
+  s.bulletMesh = std::make_unique<btTriangleIndexVertexArray>(
+      int(tris.size()), s.bulletIndices.data(), 3 * int(sizeof(int)), int(tris.size() * 3),
+      s.bulletVertices.data(), 3 * int(sizeof(float)));
+  s.bulletShape = std::make_unique<btBvhTriangleMeshShape>(s.bulletMesh.get(), true);
+}
+#endif
+
+using Answer = PolyHitList (*)(const Stage&, const Query&);
+
+bool sameAnswer(PolyHitList x, PolyHitList y) {
+  bool same = x.count == y.count;
+  for (int i = 0; same && i < x.count; ++i) same = x.polys[i].polyNo == y.polys[i].polyNo;
+  freeHitList(&x);
+  freeHitList(&y);
+  return same;
+}
+
+int disagreements(const Stage& s, const std::vector<Query>& queries, int count, Answer answer,
+                  Answer reference) {
+  int bad = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!sameAnswer(answer(s, queries[size_t(i)]), reference(s, queries[size_t(i)]))) ++bad;
+  }
+  return bad;
+}
+
+// ---- the benchmarks ----
+
+enum class Way { Ours, Brute, Bullet };
+
+void runQueries(benchmark::State& state, const Stage* s, bool sphere, Way way) {
+  const std::vector<Query>& queries = sphere ? s->spheres : s->capsules;
+  size_t next = 0;
+  double candidates = 0, exact = 0, hits = 0;
+  for (auto _ : state) {
+    const Query& q = queries[next];
+    next = next + 1 == queries.size() ? 0 : next + 1;
+    PolyHitList list{0, nullptr};
+    switch (way) {
+      case Way::Ours:
+        list = sphere ? oursSphere(*s, q) : oursCapsule(*s, q);
+        candidates += s->data->lastQuery.itemsRead;
+        exact += s->data->lastQuery.exactTests;
+        break;
+      case Way::Brute:
+        list = sphere ? bruteSphere(*s, q) : bruteCapsule(*s, q);
+        candidates += double(s->data->triangles.size());
+        exact += double(s->data->triangles.size());
+        break;
+      case Way::Bullet: {
+#ifdef MIRAGE_HAVE_BULLET
+        long n = 0;
+        list = bulletQuery(*s, q, sphere, &n);
+        candidates += double(n);
+        exact += double(n);
+#endif
+        break;
+      }
+    }
+    hits += list.count;
+    benchmark::DoNotOptimize(list.polys);
+    freeHitList(&list);
+  }
+  using C = benchmark::Counter;
+  state.counters["candidates"] = C(candidates, C::kAvgIterations);
+  state.counters["exact"] = C(exact, C::kAvgIterations);
+  state.counters["hits"] = C(hits, C::kAvgIterations);
+  const int bad = way == Way::Bullet
+#ifdef MIRAGE_HAVE_BULLET
+                      ? (sphere ? s->bulletSphereDisagreements : s->bulletCapsuleDisagreements)
+#else
+                      ? 0
+#endif
+                      : (sphere ? s->sphereDisagreements : s->capsuleDisagreements);
+  state.counters["disagreements"] = bad;
+  state.counters["checked"] = s->checked;
+}
+
+std::unique_ptr<Stage> makeStage(const std::string& name, std::vector<CollisionTriangle> tris,
+                                 int gx, int gy, int gz, int queries, int checked) {
+  auto s = std::make_unique<Stage>();
+  s->name = name;
+  s->data = mirage::buildCollisionData(std::move(tris), gx, gy, gz);
+  makeQueries(*s, queries, 99);
+  s->checked = checked;
+  s->sphereDisagreements = disagreements(*s, s->spheres, checked, oursSphere, bruteSphere);
+  s->capsuleDisagreements = disagreements(*s, s->capsules, checked, oursCapsule, bruteCapsule);
+  std::fprintf(stderr, "%s: %zu triangles, grid %d x %d x %d; disagreements with testing every "
+               "polygon over %d queries: sphere %d, capsule %d\n",
+               name.c_str(), s->data->triangles.size(), gx, gy, gz, checked,
+               s->sphereDisagreements, s->capsuleDisagreements);
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  std::string source;
+  const std::vector<CollisionTriangle> base = gameStage(&source);
+  std::fprintf(stderr, "stage: %s\n", source.c_str());
+  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+  for (const CollisionTriangle& t : base) {
+    for (const Vec3& v : t.vertex) {
+      const float c[3] = {v.x, v.y, v.z};
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], c[k]);
+        hi[k] = std::max(hi[k], c[k]);
+      }
+    }
+  }
+  // Tiles one grid cell apart, so that the grid of the tiled stage keeps the cell size.
+  const float cellX = (hi[0] - lo[0]) / 32, cellZ = (hi[2] - lo[2]) / 32;
+  const float pitchX = 33 * cellX, pitchZ = 33 * cellZ;
+
+  std::vector<std::unique_ptr<Stage>> stages;
+  stages.push_back(makeStage("stage", base, 32, 8, 32, 4096, 4096));
+  stages.push_back(makeStage("100k", tiled(base, 5, pitchX, pitchZ), 33 * 5 - 1, 8, 33 * 5 - 1,
+                             4096, 256));
+  stages.push_back(makeStage("1m", tiled(base, 16, pitchX, pitchZ), 33 * 16 - 1, 8, 33 * 16 - 1,
+                             4096, 32));
+  Stage* stage = stages[0].get();
+#ifdef MIRAGE_HAVE_BULLET
+  buildBullet(*stage);
+  stage->bulletSphereDisagreements =
+      disagreements(*stage, stage->spheres, stage->checked, bulletSphere, bruteSphere);
+  stage->bulletCapsuleDisagreements =
+      disagreements(*stage, stage->capsules, stage->checked, bulletCapsule, bruteCapsule);
+  std::fprintf(stderr, "stage through Bullet: disagreements sphere %d, capsule %d\n",
+               stage->bulletSphereDisagreements, stage->bulletCapsuleDisagreements);
+#endif
+
+  for (int kind = 0; kind < 2; ++kind) {
+    const bool sphere = kind == 0;
+    const std::string prefix = sphere ? "SphereQuery/" : "CapsuleQuery/";
+    for (const auto& s : stages) {
+      benchmark::RegisterBenchmark((prefix + "mirage/" + s->name).c_str(), runQueries, s.get(),
+                                   sphere, Way::Ours);
+    }
+    benchmark::RegisterBenchmark((prefix + "brute/stage").c_str(), runQueries, stage, sphere,
+                                 Way::Brute);
+#ifdef MIRAGE_HAVE_BULLET
+    benchmark::RegisterBenchmark((prefix + "bullet/stage").c_str(), runQueries, stage, sphere,
+                                 Way::Bullet);
+#endif
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

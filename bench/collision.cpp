@@ -148,7 +148,7 @@ void makeQueries(Stage& stage, int count, uint32_t seed) {
   const CollisionData& data = *stage.data;
   std::vector<uint32_t> floors;
   for (size_t i = 0; i < data.triangles.size(); ++i) {
-    if (data.normals[i].y > 0.5f) floors.push_back(uint32_t(i));
+    if (data.records[i].normal.y > 0.5f) floors.push_back(uint32_t(i));
   }
   std::uniform_real_distribution<float> unit(0, 1);
   for (int q = 0; q < count; ++q) {

@@ -39,7 +39,9 @@ struct CellItem {
 
 struct CollisionData {
   std::vector<CollisionTriangle> triangles;  // polygon number = index
-  std::vector<Vec3> normals;                 // record normal: unit, or (-1, -1, -1)
+  // The result record of each polygon with everything but the contact point filled in
+  // (normal: unit, or (-1, -1, -1)), so a result is a copy per hit.
+  std::vector<PolyHit> records;
   std::vector<PreparedTriangle> prep;
   std::vector<uint8_t> usable;  // 0 for a triangle with a non-finite corner (never reported)
 
@@ -57,6 +59,7 @@ struct CollisionData {
   // Per-query scratch, reused so a query allocates nothing but its result. A triangle whose
   // mark equals the current stamp was already looked at by this query. Single-threaded.
   mutable std::vector<uint32_t> mark;
+  mutable std::vector<uint32_t> cellScratch;  // as long as the longest row of cells along x
   mutable uint32_t stamp = 0;
   struct Found {
     uint32_t poly;

@@ -51,12 +51,12 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
   data->ny = ny;
   data->nz = nz;
   const size_t count = data->triangles.size();
-  data->normals.resize(count);
+  data->records.resize(count);
   data->prep.resize(count);
   data->usable.resize(count);
   data->mark.assign(count, 0);
 
-  // Step 1: normals, exact-test terms, the list entry (box and plane) of every triangle, and
+  // Step 1: records, exact-test terms, the list entry (box and plane) of every triangle, and
   // the bounds of every usable one.
   std::vector<CellItem> entry(count);
   DVec3 lo{0, 0, 0}, hi{0, 0, 0};
@@ -66,7 +66,14 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
     PreparedTriangle& p = data->prep[i];
     CellItem& c = entry[i];
     DVec3 unit;
-    data->normals[i] = recordNormal(t, &unit);
+    PolyHit& record = data->records[i];
+    record.valid = 1;
+    record.contact = {0, 0, 0};
+    record.frameNo = t.frameNo;
+    record.polyNo = int32_t(i);
+    record.meshNo = t.meshNo;
+    for (int k = 0; k < 3; ++k) record.vertex[k] = t.vertex[k];
+    record.normal = recordNormal(t, &unit);
     const bool ok = finite(t.vertex[0]) && finite(t.vertex[1]) && finite(t.vertex[2]);
     data->usable[i] = ok ? 1 : 0;
     p.a = toDouble(t.vertex[0]);
@@ -132,6 +139,12 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
     if (data->usable[i]) forEachCell(i, [&](size_t cell) { ++data->cellStart[cell + 1]; });
   }
   for (size_t c = 0; c < cells; ++c) data->cellStart[c + 1] += data->cellStart[c];
+  // A query reads at most one row of cells along x at a time.
+  uint32_t longestRow = 0;
+  for (size_t row = 0; row < cells; row += size_t(nx)) {
+    longestRow = std::max(longestRow, data->cellStart[row + size_t(nx)] - data->cellStart[row]);
+  }
+  data->cellScratch.resize(longestRow);
 
   // Step 3: fill, in ascending triangle order within each cell.
   data->items.resize(data->cellStart[cells]);

@@ -32,17 +32,8 @@ PolyHitList makeHitList(const CollisionData& data, std::vector<CollisionData::Fo
   auto* out = static_cast<PolyHit*>(std::malloc(found.size() * sizeof(PolyHit)));
   if (!out) return PolyHitList{0, nullptr};
   for (size_t i = 0; i < found.size(); ++i) {
-    const CollisionTriangle& t = data.triangles[found[i].poly];
-    PolyHit& h = out[i];
-    h.valid = 1;
-    h.contact = found[i].contact;
-    h.frameNo = t.frameNo;
-    h.polyNo = int32_t(found[i].poly);
-    h.meshNo = t.meshNo;
-    h.vertex[0] = t.vertex[0];
-    h.vertex[1] = t.vertex[1];
-    h.vertex[2] = t.vertex[2];
-    h.normal = data.normals[found[i].poly];
+    out[i] = data.records[found[i].poly];
+    out[i].contact = found[i].contact;
   }
   return PolyHitList{int32_t(found.size()), out};
 }
@@ -119,22 +110,33 @@ double planeSlack(const CollisionData& data, DVec3 p, DVec3 q, double radius) {
 }
 
 // Reads one cell's list: each triangle once per query (the stamp), rejected from the list's
-// own copy of its box and plane when it can be, else given the exact test.
+// own copy of its box and plane when it can be, else given the exact test. The first pass
+// runs without branches (a triangle already seen or rejected is simply not kept), because
+// those answers are unpredictable and a mispredicted branch costs more than the arithmetic;
+// a rejection holds in every cell, so marking rejected triangles too changes nothing.
+// Cells first to last (in storage order) are read as one run: a row of cells along x lies
+// back to back.
 template <typename Reject, typename Exact>
-void scanCell(const CollisionData& data, size_t cell, int frame, Reject&& reject,
-              Exact&& exact) {
-  Vec3 contact{0, 0, 0};
-  ++data.lastQuery.cellsVisited;
-  const CellItem* it = data.items.data() + data.cellStart[cell];
-  const CellItem* end = data.items.data() + data.cellStart[cell + 1];
+void scanCells(const CollisionData& data, size_t first, size_t last, int frame, Reject&& reject,
+               Exact&& exact) {
+  data.lastQuery.cellsVisited += uint32_t(last - first + 1);
+  const CellItem* it = data.items.data() + data.cellStart[first];
+  const CellItem* end = data.items.data() + data.cellStart[last + 1];
   data.lastQuery.itemsRead += uint32_t(end - it);
   uint32_t* mark = data.mark.data();
+  uint32_t* keep = data.cellScratch.data();
   const uint32_t stamp = data.stamp;
+  size_t kept = 0;
   for (; it != end; ++it) {
     const uint32_t t = it->poly;
-    if (mark[t] == stamp) continue;
+    const bool fresh = mark[t] != stamp;
     mark[t] = stamp;
-    if (reject(*it)) continue;
+    keep[kept] = t;
+    kept += size_t(fresh & !reject(*it));
+  }
+  Vec3 contact{0, 0, 0};
+  for (size_t k = 0; k < kept; ++k) {
+    const uint32_t t = keep[k];
     if (frame >= 0 && data.triangles[t].frameNo != frame) continue;
     ++data.lastQuery.exactTests;
     if (exact(t, &contact)) data.found.push_back({t, contact});
@@ -158,25 +160,36 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
 
   // Step 1: the sphere must reach the triangle's plane and its box.
   const double planeReach = reach + planeSlack(data, c, c, r);
+  const double reachSq = reach * reach;
   auto reject = [&](const CellItem& item) {
-    return std::fabs(planeDistance(item, c)) > planeReach ||
-           !sphereReachesBox(c, reach, itemBox(item));
+    // The gap to the box along each axis (0 inside its slab), without branches.
+    const double gx = std::max({0.0, item.lo[0] - c.x, c.x - item.hi[0]});
+    const double gy = std::max({0.0, item.lo[1] - c.y, c.y - item.hi[1]});
+    const double gz = std::max({0.0, item.lo[2] - c.z, c.z - item.hi[2]});
+    return (std::fabs(planeDistance(item, c)) > planeReach) |
+           (gx * gx + gy * gy + gz * gz > reachSq);
   };
   // Step 2: the exact distance, at most the radius.
   auto exact = [&](uint32_t t, Vec3* contact) {
     return preparedSphereTouches(data, t, c, r, contact);
   };
 
-  // Every cell the sphere's box overlaps that the sphere itself reaches.
-  const int x0 = collisionCellIndex(data, 0, lo.x), x1 = collisionCellIndex(data, 0, hi.x);
+  // Every row of cells along x that the sphere's box overlaps, and in it the cells the
+  // sphere reaches: the row's nearest point in y and z leaves a half-width along x.
   const int y0 = collisionCellIndex(data, 1, lo.y), y1 = collisionCellIndex(data, 1, hi.y);
   const int z0 = collisionCellIndex(data, 2, lo.z), z1 = collisionCellIndex(data, 2, hi.z);
   for (int z = z0; z <= z1; ++z) {
     for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        if (!sphereReachesBox(c, reach, cellBox(data, x, y, z))) continue;
-        scanCell(data, cellNumber(data, x, y, z), frame, reject, exact);
-      }
+      const Box row = cellBox(data, 0, y, z);
+      const double gy = std::max({0.0, row.lo.y - c.y, c.y - row.hi.y});
+      const double gz = std::max({0.0, row.lo.z - c.z, c.z - row.hi.z});
+      const double left = reachSq - gy * gy - gz * gz;
+      if (left < 0) continue;
+      const double halfWidth = std::sqrt(left);
+      const int x0 = collisionCellIndex(data, 0, c.x - halfWidth);
+      const int x1 = collisionCellIndex(data, 0, c.x + halfWidth);
+      scanCells(data, cellNumber(data, x0, y, z), cellNumber(data, x1, y, z), frame, reject,
+                exact);
     }
   }
   return makeHitList(data, data.found);
@@ -263,9 +276,11 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
       cell[u] = j;
       for (int k = v0; k <= v1; ++k) {
         cell[v] = k;
-        // Step 3: keep the cell only when the capsule reaches it.
+        // Step 3: keep the cell only when it holds something and the capsule reaches it.
+        const size_t number = cellNumber(data, cell[0], cell[1], cell[2]);
+        if (data.cellStart[number] == data.cellStart[number + 1]) continue;
         if (!boxCull.reaches(cellBox(data, cell[0], cell[1], cell[2]))) continue;
-        scanCell(data, cellNumber(data, cell[0], cell[1], cell[2]), frame, reject, exact);
+        scanCells(data, number, number, frame, reject, exact);
       }
     }
   }

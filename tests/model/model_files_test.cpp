@@ -246,6 +246,12 @@ TEST(ModelFiles, TexturesBesideTheModelOrMissing) {
   }
 }
 
+// A log file of the running test's own (tests may run in parallel processes).
+std::string logPath() {
+  return std::string(MIRAGE_BINARY_DIR) + "/Log-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+}
+
 std::vector<std::string> readLines(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
@@ -257,7 +263,7 @@ std::vector<std::string> readLines(const std::string& path) {
 TEST(ModelFiles, MalformedSkinWeightsAreRejectedWithOneLogLine) {
   MIRAGE_NEED_TESTDATA();
   const std::string file = testdataDir() + "/x/malformed_skinweights_oob.x";
-  const std::string log = std::string(MIRAGE_BINARY_DIR) + "/model_files_test_log.txt";
+  const std::string log = logPath();
   logOpen(log.c_str());
   EXPECT_EQ(loadModel(file.c_str()), -1);
   logClose();
@@ -269,7 +275,7 @@ TEST(ModelFiles, MalformedSkinWeightsAreRejectedWithOneLogLine) {
 TEST(ModelFiles, MissingTextureIsLoggedAndTheModelLoads) {
   MIRAGE_NEED_TESTDATA();
   const std::string file = testdataDir() + "/x/lobby_skybox.x";
-  const std::string log = std::string(MIRAGE_BINARY_DIR) + "/model_files_test_log.txt";
+  const std::string log = logPath();
   logOpen(log.c_str());
   const int model = loadModel(file.c_str());
   logClose();

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "model_test_support.h"
+#include "platform/core/log.h"
 #include "platform/model/model_data.h"
 
 namespace mirage {
@@ -53,6 +54,9 @@ TEST(BadFiles, TruncatedCopiesOfEveryFile) {
 
 TEST(BadFiles, ByteFlippedCopiesOfEveryFile) {
   MIRAGE_NEED_TESTDATA();
+  // Damaged copies that still load name textures that are not there: keep those lines out of
+  // the test output.
+  logOpen("/dev/null");
   std::mt19937 random(20261220);
   for (const std::string& file : allModelFiles()) {
     const std::vector<uint8_t> whole = test::readBytes(file);
@@ -69,6 +73,7 @@ TEST(BadFiles, ByteFlippedCopiesOfEveryFile) {
       EXPECT_TRUE(loadsOrExplains(bytes, file + " copy " + std::to_string(c)));
     }
   }
+  logClose();
 }
 
 std::vector<uint8_t> bytesOf(const std::string& s) {

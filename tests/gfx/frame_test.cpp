@@ -254,10 +254,20 @@ TEST_F(Camouflage, WithoutTheShadersTheCharactersShowInstead) {
 }
 
 TEST_F(Camouflage, CamoPictureHoldsOnlyTheStage) {
-  gCamoPixelShader = loadPixelShader(writeFile("pass.pso", kPassPixel).c_str());
+  // With the platform's own shaders the characters show on screen, and so do the shadows on
+  // the floor in front of them; the camouflage picture still holds the stage alone.
   DrawFrame();
+  const Picture frame = readTarget();
   const Picture camo = camoPicture();
-  // The same stage drawn alone into the screen with the frame's view.
+  const Picture stageOnScreen = stageAlone();
+  const Rgba playerTop = frame.at(320, onScreen(playerCentre, 150).top + 10);
+  EXPECT_GT(playerTop.r, 150);
+  EXPECT_LT(playerTop.g + playerTop.b, 60);
+  // The floor 120 in front of the player's feet, under its shadow.
+  const int floorRow = static_cast<int>(240 + 240 * kYs * 200 / (kEyeDistance - 120));
+  EXPECT_LT(frame.at(320, floorRow).r, stageOnScreen.at(320, floorRow).r - 60);
+
+  // The same stage drawn alone into a screen with the frame's view.
   const int reference = createScreen(512, 512, 0);
   setDrawTarget(reference);
   clearTarget(nullptr);

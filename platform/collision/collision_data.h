@@ -29,12 +29,23 @@ struct PreparedTriangle {
 };
 
 // One entry of a cell's list: the triangle's number with a copy of its box and plane, so that
-// a query rejects most entries by reading the list alone, front to back. The plane is kept in
-// floats; queries allow for its rounding (CollisionData::planeSlack).
+// a query rejects most entries by reading the lists alone, front to back. The plane is kept in
+// floats; queries allow for its rounding.
 struct CellItem {
   uint32_t poly;
   float normal[3], offset;  // (0, 0, 0) and 0 for a degenerate triangle: never rejected
   float lo[3], hi[3];
+};
+
+// All cells' entries back to back, one array per field, so that the rejection pass over a run
+// of entries is a plain loop over floats that the compiler turns into vector code.
+struct CellLists {
+  std::vector<uint32_t> poly;
+  std::vector<float> nx, ny, nz, offset;
+  std::vector<float> loX, loY, loZ, hiX, hiY, hiZ;
+
+  void resize(size_t n);
+  void set(size_t i, const CellItem& item);
 };
 
 struct CollisionData {
@@ -50,16 +61,18 @@ struct CollisionData {
   DVec3 origin{0, 0, 0};
   DVec3 cellSize{1, 1, 1};
   DVec3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
-  bool empty = true;  // no usable triangle at all
-  double slack = 0;   // added to radii before culling so rounding never rejects a real answer
+  bool empty = true;      // no usable triangle at all
+  double slack = 0;       // added to radii before culling so rounding never rejects a real answer
   double coordReach = 0;  // largest coordinate size of the bounds
   std::vector<uint32_t> cellStart;
-  std::vector<CellItem> items;
+  CellLists items;
 
   // Per-query scratch, reused so a query allocates nothing but its result. A triangle whose
   // mark equals the current stamp was already looked at by this query. Single-threaded.
   mutable std::vector<uint32_t> mark;
-  mutable std::vector<uint32_t> cellScratch;  // as long as the longest row of cells along x
+  // As long as the longest row of cells along x (a query reads at most one row at a time).
+  mutable std::vector<uint32_t> keepScratch;
+  mutable std::vector<uint8_t> rejectScratch;
   mutable uint32_t stamp = 0;
   struct Found {
     uint32_t poly;

@@ -32,6 +32,27 @@ Vec3 recordNormal(const CollisionTriangle& t, DVec3* unit) {
 
 }  // namespace
 
+void CellLists::resize(size_t n) {
+  poly.resize(n);
+  for (std::vector<float>* v : {&nx, &ny, &nz, &offset, &loX, &loY, &loZ, &hiX, &hiY, &hiZ}) {
+    v->resize(n);
+  }
+}
+
+void CellLists::set(size_t i, const CellItem& item) {
+  poly[i] = item.poly;
+  nx[i] = item.normal[0];
+  ny[i] = item.normal[1];
+  nz[i] = item.normal[2];
+  offset[i] = item.offset;
+  loX[i] = item.lo[0];
+  loY[i] = item.lo[1];
+  loZ[i] = item.lo[2];
+  hiX[i] = item.hi[0];
+  hiY[i] = item.hi[1];
+  hiZ[i] = item.hi[2];
+}
+
 int collisionCellIndex(const CollisionData& data, int axis, double coord) {
   const int n = axis == 0 ? data.nx : (axis == 1 ? data.ny : data.nz);
   const double cell = (coord - axisOf(data.origin, axis)) / axisOf(data.cellSize, axis);
@@ -144,14 +165,15 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
   for (size_t row = 0; row < cells; row += size_t(nx)) {
     longestRow = std::max(longestRow, data->cellStart[row + size_t(nx)] - data->cellStart[row]);
   }
-  data->cellScratch.resize(longestRow);
+  data->keepScratch.resize(longestRow);
+  data->rejectScratch.resize(longestRow);
 
   // Step 3: fill, in ascending triangle order within each cell.
   data->items.resize(data->cellStart[cells]);
   std::vector<uint32_t> fill(data->cellStart.begin(), data->cellStart.end() - 1);
   for (size_t i = 0; i < count; ++i) {
     if (!data->usable[i]) continue;
-    forEachCell(i, [&](size_t cell) { data->items[fill[cell]++] = entry[i]; });
+    forEachCell(i, [&](size_t cell) { data->items.set(fill[cell]++, entry[i]); });
   }
   return data;
 }

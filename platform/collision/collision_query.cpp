@@ -90,54 +90,55 @@ bool boxesMiss(const CollisionData& data, DVec3 lo, DVec3 hi) {
          lo.y > data.boundsHi.y || hi.z < data.boundsLo.z || lo.z > data.boundsHi.z;
 }
 
-Box itemBox(const CellItem& item) {
-  return Box{{item.lo[0], item.lo[1], item.lo[2]}, {item.hi[0], item.hi[1], item.hi[2]}};
-}
-
-// Signed distance of p from an entry's plane (in floats, so good to planeSlack).
-double planeDistance(const CellItem& item, DVec3 p) {
-  return double(item.normal[0]) * p.x + double(item.normal[1]) * p.y +
-         double(item.normal[2]) * p.z - double(item.offset);
-}
-
-// How far the float copy of a plane may put a point of this query off: the normal's and
-// the offset's rounding (about 6e-8 relative each) times the sizes involved, with room.
-double planeSlack(const CollisionData& data, DVec3 p, DVec3 q, double radius) {
+// How far float arithmetic on the lists' float copies of boxes and planes may be off for
+// this query: a few roundings of about 6e-8 relative each, times the sizes involved, with
+// ample room. Rejection allows for it, so it never drops a triangle the exact test would take.
+float floatSlack(const CollisionData& data, DVec3 p, DVec3 q, double radius) {
   const double size = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z), std::fabs(q.x),
                                 std::fabs(q.y), std::fabs(q.z)}) +
                       radius + data.coordReach;
-  return 1e-6 * (1 + size);
+  return float(1e-5 * (1 + size));
 }
 
-// Reads one cell's list: each triangle once per query (the stamp), rejected from the list's
-// own copy of its box and plane when it can be, else given the exact test. The first pass
-// runs without branches (a triangle already seen or rejected is simply not kept), because
-// those answers are unpredictable and a mispredicted branch costs more than the arithmetic;
-// a rejection holds in every cell, so marking rejected triangles too changes nothing.
-// Cells first to last (in storage order) are read as one run: a row of cells along x lies
-// back to back.
-template <typename Reject, typename Exact>
+// Reads a run of list entries (cells first to last in storage order: a row of cells along x
+// lies back to back) in three passes:
+//   1. `reject` marks, from the lists' float copies alone, the entries that cannot touch;
+//      it is a plain loop over float arrays, written to become vector code.
+//   2. Without branches (their answers are unpredictable, and a mispredicted branch costs
+//      more than the arithmetic), each entry not rejected and not yet seen by this query is
+//      kept; every entry is marked as seen, which is harmless for rejected ones because a
+//      rejection holds in every cell.
+//   3. The kept entries get `refine` (a finer rejection, in doubles) and the exact test.
+template <typename Reject, typename Refine, typename Exact>
 void scanCells(const CollisionData& data, size_t first, size_t last, int frame, Reject&& reject,
-               Exact&& exact) {
+               Refine&& refine, Exact&& exact) {
+  const size_t begin = data.cellStart[first];
+  const size_t end = data.cellStart[last + 1];
   data.lastQuery.cellsVisited += uint32_t(last - first + 1);
-  const CellItem* it = data.items.data() + data.cellStart[first];
-  const CellItem* end = data.items.data() + data.cellStart[last + 1];
-  data.lastQuery.itemsRead += uint32_t(end - it);
+  data.lastQuery.itemsRead += uint32_t(end - begin);
+  if (begin == end) return;
+  uint8_t* rejected = data.rejectScratch.data();
+  reject(data.items, begin, end, rejected);
+
+  const uint32_t* poly = data.items.poly.data();
   uint32_t* mark = data.mark.data();
-  uint32_t* keep = data.cellScratch.data();
+  uint32_t* keep = data.keepScratch.data();
   const uint32_t stamp = data.stamp;
   size_t kept = 0;
-  for (; it != end; ++it) {
-    const uint32_t t = it->poly;
+  for (size_t i = begin; i < end; ++i) {
+    const uint32_t t = poly[i];
     const bool fresh = mark[t] != stamp;
     mark[t] = stamp;
-    keep[kept] = t;
-    kept += size_t(fresh & !reject(*it));
+    keep[kept] = uint32_t(i);
+    kept += size_t(fresh & !rejected[i - begin]);
   }
+
   Vec3 contact{0, 0, 0};
   for (size_t k = 0; k < kept; ++k) {
-    const uint32_t t = keep[k];
+    const size_t i = keep[k];
+    const uint32_t t = poly[i];
     if (frame >= 0 && data.triangles[t].frameNo != frame) continue;
+    if (!refine(data.items, i)) continue;
     ++data.lastQuery.exactTests;
     if (exact(t, &contact)) data.found.push_back({t, contact});
   }
@@ -159,16 +160,24 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
   beginQuery(data);
 
   // Step 1: the sphere must reach the triangle's plane and its box.
-  const double planeReach = reach + planeSlack(data, c, c, r);
   const double reachSq = reach * reach;
-  auto reject = [&](const CellItem& item) {
-    // The gap to the box along each axis (0 inside its slab), without branches.
-    const double gx = std::max({0.0, item.lo[0] - c.x, c.x - item.hi[0]});
-    const double gy = std::max({0.0, item.lo[1] - c.y, c.y - item.hi[1]});
-    const double gz = std::max({0.0, item.lo[2] - c.z, c.z - item.hi[2]});
-    return (std::fabs(planeDistance(item, c)) > planeReach) |
-           (gx * gx + gy * gy + gz * gz > reachSq);
+  const float cx = centre.x, cy = centre.y, cz = centre.z;
+  const float reachF = float(reach) + floatSlack(data, c, c, r);
+  const float reachSqF = reachF * reachF;
+  auto reject = [&](const CellLists& l, size_t begin, size_t end, uint8_t* out) {
+    const float *nx = l.nx.data(), *ny = l.ny.data(), *nz = l.nz.data(), *d = l.offset.data();
+    const float *loX = l.loX.data(), *loY = l.loY.data(), *loZ = l.loZ.data();
+    const float *hiX = l.hiX.data(), *hiY = l.hiY.data(), *hiZ = l.hiZ.data();
+    for (size_t i = begin; i < end; ++i) {
+      const float plane = std::fabs(nx[i] * cx + ny[i] * cy + nz[i] * cz - d[i]);
+      // The gap to the box along each axis (0 inside its slab).
+      const float gx = std::max(0.0f, std::max(loX[i] - cx, cx - hiX[i]));
+      const float gy = std::max(0.0f, std::max(loY[i] - cy, cy - hiY[i]));
+      const float gz = std::max(0.0f, std::max(loZ[i] - cz, cz - hiZ[i]));
+      out[i - begin] = uint8_t((plane > reachF) | (gx * gx + gy * gy + gz * gz > reachSqF));
+    }
   };
+  auto refine = [](const CellLists&, size_t) { return true; };
   // Step 2: the exact distance, at most the radius.
   auto exact = [&](uint32_t t, Vec3* contact) {
     return preparedSphereTouches(data, t, c, r, contact);
@@ -188,7 +197,7 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
       const double halfWidth = std::sqrt(left);
       const int x0 = collisionCellIndex(data, 0, c.x - halfWidth);
       const int x1 = collisionCellIndex(data, 0, c.x + halfWidth);
-      scanCells(data, cellNumber(data, x0, y, z), cellNumber(data, x1, y, z), frame, reject,
+      scanCells(data, cellNumber(data, x0, y, z), cellNumber(data, x1, y, z), frame, reject, refine,
                 exact);
     }
   }
@@ -211,17 +220,30 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
   if (boxesMiss(data, lo, hi)) return PolyHitList{0, nullptr};
   beginQuery(data);
 
-  // Step 1: the capsule must not lie wholly beyond one side of the triangle's plane, and
-  // must reach its box.
+  // Step 1: the capsule must not lie wholly beyond one side of the triangle's plane, and the
+  // triangle's box must overlap the capsule's; then (in doubles) the segment must pass
+  // within reach of the box.
   const CapsuleBoxCull boxCull(p, q, reach);
-  const double planeReach = reach + planeSlack(data, p, q, r);
-  auto reject = [&](const CellItem& item) {
-    const double sp = planeDistance(item, p);
-    const double sq = planeDistance(item, q);
-    if ((sp > planeReach && sq > planeReach) || (sp < -planeReach && sq < -planeReach)) {
-      return true;
+  const float slackF = floatSlack(data, p, q, r);
+  const float reachF = float(reach) + slackF;
+  const float ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
+  const float qloX = float(lo.x) - slackF, qloY = float(lo.y) - slackF, qloZ = float(lo.z) - slackF;
+  const float qhiX = float(hi.x) + slackF, qhiY = float(hi.y) + slackF, qhiZ = float(hi.z) + slackF;
+  auto reject = [&](const CellLists& l, size_t begin, size_t end, uint8_t* out) {
+    const float *nx = l.nx.data(), *ny = l.ny.data(), *nz = l.nz.data(), *d = l.offset.data();
+    const float *loX = l.loX.data(), *loY = l.loY.data(), *loZ = l.loZ.data();
+    const float *hiX = l.hiX.data(), *hiY = l.hiY.data(), *hiZ = l.hiZ.data();
+    for (size_t i = begin; i < end; ++i) {
+      const float sp = nx[i] * ax + ny[i] * ay + nz[i] * az - d[i];
+      const float sq = nx[i] * bx + ny[i] * by + nz[i] * bz - d[i];
+      const bool beyond = (std::min(sp, sq) > reachF) | (std::max(sp, sq) < -reachF);
+      const bool apart = (loX[i] > qhiX) | (hiX[i] < qloX) | (loY[i] > qhiY) | (hiY[i] < qloY) |
+                         (loZ[i] > qhiZ) | (hiZ[i] < qloZ);
+      out[i - begin] = uint8_t(beyond | apart);
     }
-    return !boxCull.reaches(itemBox(item));
+  };
+  auto refine = [&](const CellLists& l, size_t i) {
+    return boxCull.reaches(Box{{l.loX[i], l.loY[i], l.loZ[i]}, {l.hiX[i], l.hiY[i], l.hiZ[i]}});
   };
   // Step 2: the exact distance, at most the radius.
   auto exact = [&](uint32_t t, Vec3*) {
@@ -280,7 +302,7 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
         const size_t number = cellNumber(data, cell[0], cell[1], cell[2]);
         if (data.cellStart[number] == data.cellStart[number + 1]) continue;
         if (!boxCull.reaches(cellBox(data, cell[0], cell[1], cell[2]))) continue;
-        scanCells(data, number, number, frame, reject, exact);
+        scanCells(data, number, number, frame, reject, refine, exact);
       }
     }
   }

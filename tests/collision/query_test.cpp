@@ -75,7 +75,9 @@ TEST(CollisionQuery, EqualsTestingEveryPolygonOnRandomStages) {
         PolyHitList want = runBrute(*data, q, frame);
         ASSERT_EQ(polyNumbers(got), polyNumbers(want))
             << "stage " << stage << " grid " << g.x << "x" << g.y << "x" << g.z << " query " << i;
-        ASSERT_EQ(0, std::memcmp(got.polys, want.polys, sizeof(PolyHit) * size_t(got.count)));
+        if (got.count > 0) {
+          ASSERT_EQ(0, std::memcmp(got.polys, want.polys, sizeof(PolyHit) * size_t(got.count)));
+        }
         nonEmpty += got.count > 0;
         release(got);
         release(want);

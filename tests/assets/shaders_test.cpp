@@ -3,6 +3,10 @@
 // locations, and skins a vertex exactly by the interface's formula (checked numerically through
 // transform feedback).
 #include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +20,23 @@
 #include "platform/gfx/shader_interface.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver comes and goes with the context; the leak checker would then report what the
+// driver keeps in its own globals from an unnamed module. Under the sanitizer, keep every
+// module loaded so far for the life of the process (as the platform's window does).
+void keepDriverModulesLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0])
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void keepDriverModulesLoaded() {}
+#endif
 
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -60,6 +81,7 @@ class CamouflageShaders : public ::testing::TestWithParam<bool> {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     ASSERT_NE(context_, nullptr) << SDL_GetError();
+    keepDriverModulesLoaded();
     ASSERT_TRUE(mirage::gfxInit(64, 64));
     ASSERT_EQ(std::string(mirage::shaderPrelude()).find("300 es") != std::string::npos, es);
     vertexBody_ = readText(assets_test::assetPath("SkinMesh4_OpticalCamouflageVS.vso"));

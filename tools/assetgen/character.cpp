@@ -11,7 +11,7 @@ namespace assetgen {
 namespace {
 
 // Bind-pose joint positions in model space (feet on y 0, +X is the character's left).
-struct JointSpec {
+struct JointDef {
   const char* name;
   int parent;
   V3 world;
@@ -19,7 +19,7 @@ struct JointSpec {
 
 constexpr double kHipsHeight = 390;
 
-const std::array<JointSpec, kFrameCount> kJoints = {{
+const std::array<JointDef, kFrameCount> kJoints = {{
     {"Root", -1, {0, 0, 0}},
     {"Body", kRoot, {0, 0, 0}},
     {"Hips", kRoot, {0, kHipsHeight, 0}},
@@ -44,7 +44,7 @@ const std::array<JointSpec, kFrameCount> kJoints = {{
 enum MaterialId { kSkin, kShirt, kPants, kShoes, kHair, kEyes, kMaterialCount };
 
 std::vector<XMaterial> materials() {
-  auto make = [](const char* name, double r, double g, double b, double power, double spec) {
+  auto make = [](const char* name, double r, double g, double b, double power, double shine) {
     XMaterial m;
     m.name = name;
     m.rgba[0] = r;
@@ -52,7 +52,7 @@ std::vector<XMaterial> materials() {
     m.rgba[2] = b;
     m.rgba[3] = 1;
     m.power = power;
-    m.specular[0] = m.specular[1] = m.specular[2] = spec;
+    m.specular[0] = m.specular[1] = m.specular[2] = shine;
     m.emissive[0] = r * 0.15;
     m.emissive[1] = g * 0.15;
     m.emissive[2] = b * 0.15;

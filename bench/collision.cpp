@@ -79,17 +79,20 @@ std::vector<CollisionTriangle> generatedStage() {
       for (int a = 0; a < 2; ++a) {
         for (int b = 0; b < 2; ++b) {
           const float x0 = x + a * s / 2, z0 = z + b * s / 2, x1 = x0 + s / 2, z1 = z0 + s / 2;
-          const float y0 = slope ? y + 400 * (z0 - z) / s : y, y1 = slope ? y + 400 * (z1 - z) / s : y;
+          const float y0 = slope ? y + 400 * (z0 - z) / s : y,
+                      y1 = slope ? y + 400 * (z1 - z) / s : y;
           addQuad(out, {x0, y0, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y0, z0});
         }
       }
       // Walls toward the +x and +z neighbours where the height changes.
       if (i + 1 < n && h[size_t((i + 1) * n + k)] != y) {
-        const float lo = std::min(y, h[size_t((i + 1) * n + k)]), hi = std::max(y, h[size_t((i + 1) * n + k)]);
+        const float lo = std::min(y, h[size_t((i + 1) * n + k)]),
+                    hi = std::max(y, h[size_t((i + 1) * n + k)]);
         addQuad(out, {x + s, lo, z}, {x + s, hi, z}, {x + s, hi, z + s}, {x + s, lo, z + s});
       }
       if (k + 1 < n && h[size_t(i * n + k + 1)] != y) {
-        const float lo = std::min(y, h[size_t(i * n + k + 1)]), hi = std::max(y, h[size_t(i * n + k + 1)]);
+        const float lo = std::min(y, h[size_t(i * n + k + 1)]),
+                    hi = std::max(y, h[size_t(i * n + k + 1)]);
         addQuad(out, {x, lo, z + s}, {x + s, lo, z + s}, {x + s, hi, z + s}, {x, hi, z + s});
       }
       // Now and then a pillar 2000 high.
@@ -165,9 +168,9 @@ void makeQueries(Stage& stage, int count, uint32_t seed) {
     const float yaw = (unit(rng) * 2 - 1) * 3.14159265f;
     const float pitch = (unit(rng) * 2 - 1) * 0.97079635f;
     const Vec3 target = VecAdd(feet, {0, 400, 0});
-    const Vec3 eye = VecAdd(target, {-1600 * std::cos(pitch) * std::cos(yaw),
-                                     -1600 * std::sin(pitch),
-                                     1600 * std::cos(pitch) * std::sin(yaw)});
+    const Vec3 eye =
+        VecAdd(target, {-1600 * std::cos(pitch) * std::cos(yaw), -1600 * std::sin(pitch),
+                        1600 * std::cos(pitch) * std::sin(yaw)});
     stage.capsules.push_back({target, eye, 50});
   }
 }
@@ -225,7 +228,9 @@ PolyHitList bulletQuery(const Stage& s, const Query& q, bool sphere, long* candi
   if (candidates) *candidates = cb.candidates;
   return mirage::makeHitList(data, data.found);
 }
-PolyHitList bulletSphere(const Stage& s, const Query& q) { return bulletQuery(s, q, true, nullptr); }
+PolyHitList bulletSphere(const Stage& s, const Query& q) {
+  return bulletQuery(s, q, true, nullptr);
+}
 PolyHitList bulletCapsule(const Stage& s, const Query& q) {
   return bulletQuery(s, q, false, nullptr);
 }
@@ -327,10 +332,11 @@ std::unique_ptr<Stage> makeStage(const std::string& name, std::vector<CollisionT
   s->checked = checked;
   s->sphereDisagreements = disagreements(*s, s->spheres, checked, oursSphere, bruteSphere);
   s->capsuleDisagreements = disagreements(*s, s->capsules, checked, oursCapsule, bruteCapsule);
-  std::fprintf(stderr, "%s: %zu triangles, grid %d x %d x %d; disagreements with testing every "
+  std::fprintf(stderr,
+               "%s: %zu triangles, grid %d x %d x %d; disagreements with testing every "
                "polygon over %d queries: sphere %d, capsule %d\n",
-               name.c_str(), s->data->triangles.size(), gx, gy, gz, checked,
-               s->sphereDisagreements, s->capsuleDisagreements);
+               name.c_str(), s->data->triangles.size(), gx, gy, gz, checked, s->sphereDisagreements,
+               s->capsuleDisagreements);
   return s;
 }
 
@@ -359,10 +365,10 @@ int main(int argc, char** argv) {
 
   std::vector<std::unique_ptr<Stage>> stages;
   stages.push_back(makeStage("stage", base, 32, 8, 32, 4096, 4096));
-  stages.push_back(makeStage("100k", tiled(base, 5, pitchX, pitchZ), 33 * 5 - 1, 8, 33 * 5 - 1,
-                             4096, 256));
-  stages.push_back(makeStage("1m", tiled(base, 16, pitchX, pitchZ), 33 * 16 - 1, 8, 33 * 16 - 1,
-                             4096, 32));
+  stages.push_back(
+      makeStage("100k", tiled(base, 5, pitchX, pitchZ), 33 * 5 - 1, 8, 33 * 5 - 1, 4096, 256));
+  stages.push_back(
+      makeStage("1m", tiled(base, 16, pitchX, pitchZ), 33 * 16 - 1, 8, 33 * 16 - 1, 4096, 32));
   Stage* stage = stages[0].get();
 #ifdef MIRAGE_HAVE_BULLET
   buildBullet(*stage);

@@ -115,15 +115,15 @@ TEST_F(CollideTool, AgreesWithTestingEveryPolygon) {
     const Vec3 a{rng.uniform(-5500, 5500), rng.uniform(-500, 2500), rng.uniform(-5500, 5500)};
     if (i % 2) {
       const float r = rng.uniform(0, 1500);
-      std::snprintf(buffer, sizeof buffer, "sphere %.9g %.9g %.9g %.9g\n", double(a.x),
-                    double(a.y), double(a.z), double(r));
+      std::snprintf(buffer, sizeof buffer, "sphere %.9g %.9g %.9g %.9g\n", double(a.x), double(a.y),
+                    double(a.z), double(r));
       want.push_back(answerOf(mirage::bruteForceSphere(data, -1, a, r)));
     } else {
       const Vec3 b = VecAdd(a, rng.point(1600));
       const float r = rng.uniform(0, 300);
       std::snprintf(buffer, sizeof buffer, "capsule %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n",
-                    double(a.x), double(a.y), double(a.z), double(b.x), double(b.y),
-                    double(b.z), double(r));
+                    double(a.x), double(a.y), double(a.z), double(b.x), double(b.y), double(b.z),
+                    double(r));
       want.push_back(answerOf(mirage::bruteForceCapsule(data, -1, a, b, r)));
     }
     input += buffer;

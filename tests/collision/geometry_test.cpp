@@ -16,8 +16,12 @@ namespace {
 
 using ref::P3;
 
-P3 refOf(DVec3 v) { return {v.x, v.y, v.z}; }
-DVec3 d3(Vec3 v) { return toDouble(v); }
+P3 refOf(DVec3 v) {
+  return {v.x, v.y, v.z};
+}
+DVec3 d3(Vec3 v) {
+  return toDouble(v);
+}
 
 // A point on the triangle at random barycentric weights (corners and edges included now and
 // then), pushed off it along a random direction.
@@ -38,7 +42,8 @@ TEST(ClosestPointOnTriangle, MatchesReferenceOnRandomCases) {
     const Vec3 a = rng.point(1000), b = rng.point(1000), c = rng.point(1000);
     const Vec3 p = i % 2 ? rng.point(1500) : nearTriangle(rng, a, b, c, 50);
     const DVec3 got = closestPointOnTriangle(d3(p), d3(a), d3(b), d3(c));
-    const long double want = ref::pointTriangleDistSq(ref::of(p), ref::of(a), ref::of(b), ref::of(c));
+    const long double want =
+        ref::pointTriangleDistSq(ref::of(p), ref::of(a), ref::of(b), ref::of(c));
     ASSERT_NEAR(std::sqrt(lengthSq(got - d3(p))), std::sqrt(double(want)), 1e-6) << "case " << i;
     // The answer lies on the triangle.
     ASSERT_NEAR(double(ref::pointTriangleDistSq(refOf(got), ref::of(a), ref::of(b), ref::of(c))),
@@ -97,7 +102,11 @@ TEST(SegmentSegmentDistance, ParallelCollinearAndPointSegments) {
     double distSq;
   } cases[] = {
       {"parallel verticals 400 apart", {0, 0, 0}, {0, 700, 0}, {400, 0, 0}, {400, 700, 0}, 160000},
-      {"parallel, offset along the axis", {0, 0, 0}, {0, 700, 0}, {300, 900, 400}, {300, 1600, 400},
+      {"parallel, offset along the axis",
+       {0, 0, 0},
+       {0, 700, 0},
+       {300, 900, 400},
+       {300, 1600, 400},
        250000 + 40000},
       {"collinear and overlapping", {0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {20, 0, 0}, 0},
       {"collinear with a gap", {0, 0, 0}, {10, 0, 0}, {13, 0, 0}, {20, 0, 0}, 9},
@@ -173,7 +182,8 @@ TEST(SegmentMeetsTriangle, MatchesCramerSolutionOnRandomCases) {
     const Vec3 dir = rng.point(800);
     const Vec3 p = VecSub(through, VecScale(dir, rng.uniform(0, 1.5f)));
     const Vec3 q = VecAdd(through, VecScale(dir, rng.uniform(0, 1.5f)));
-    const ref::Crossing want = ref::segmentCrossing(ref::of(p), ref::of(q), ref::of(a), ref::of(b), ref::of(c));
+    const ref::Crossing want =
+        ref::segmentCrossing(ref::of(p), ref::of(q), ref::of(a), ref::of(b), ref::of(c));
     if (!want.solvable || want.margin < 1e-9) continue;  // left to the boundary table
     ++compared;
     const SegmentTriangleMeet got = segmentMeetsTriangle(d3(p), d3(q), d3(a), d3(b), d3(c));

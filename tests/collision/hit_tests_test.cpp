@@ -46,8 +46,8 @@ TEST(CapsuleTriangleHit, AgreesWithReferenceAwayFromTheBoundary) {
     const Vec3 a = rng.point(1000), b = rng.point(1000), c = rng.point(1000);
     const Vec3 p = rng.point(1200), q = VecAdd(p, rng.point(700));
     const float r = rng.uniform(1, 500);
-    const double dist = std::sqrt(double(
-        mirage::ref::segmentTriangleDistSq(of(p), of(q), of(a), of(b), of(c))));
+    const double dist =
+        std::sqrt(double(mirage::ref::segmentTriangleDistSq(of(p), of(q), of(a), of(b), of(c))));
     if (std::fabs(dist - r) < 1e-5) continue;
     const int want = dist < r ? 1 : 0;
     ASSERT_EQ(capsuleTriangleHit(p, q, r, a, b, c), want) << "case " << i;
@@ -63,7 +63,14 @@ TEST(SegmentTriangleHit, EdgesEndPointsAndRefusals) {
     int hit;
     Vec3 point;
   } cases[] = {
-      {"floor probe through the face", {100, 700, 100}, {100, -40, 100}, kA, kB, kC, 1, {100, 0, 100}},
+      {"floor probe through the face",
+       {100, 700, 100},
+       {100, -40, 100},
+       kA,
+       kB,
+       kC,
+       1,
+       {100, 0, 100}},
       {"through a shared edge", {500, 700, 0}, {500, -40, 0}, kA, kB, kC, 1, {500, 0, 0}},
       {"through a corner", {0, 700, 0}, {0, -40, 0}, kA, kB, kC, 1, {0, 0, 0}},
       {"probe ending on the floor", {100, 700, 100}, {100, 0, 100}, kA, kB, kC, 1, {100, 0, 100}},

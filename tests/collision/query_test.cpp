@@ -39,8 +39,7 @@ Query randomQuery(ref::Rng& rng, float extent) {
       return {false, centre, VecSub(centre, Vec3{0, 700, 0}), 200};
     default:  // a long capsule across the stage, or a zero-length one
       if (rng.integer(0, 3) == 0) return {false, centre, centre, rng.uniform(0, 500)};
-      return {false, centre, {-centre.x, rng.uniform(-500, 2500), -centre.z},
-              rng.uniform(0, 300)};
+      return {false, centre, {-centre.x, rng.uniform(-500, 2500), -centre.z}, rng.uniform(0, 300)};
   }
 }
 
@@ -159,11 +158,11 @@ TEST(CollisionQuery, DistanceExactlyTheRadiusCounts) {
 
 TEST(CollisionQuery, RecordsHoldTheTablesFields) {
   const std::vector<CollisionTriangle> tris = {
-      {{{0, 0, 0}, {0, 0, 100}, {100, 0, 0}}, 4, 2},           // floor, normal +y
-      {{{0, 0, 0}, {100, 0, 0}, {0, 0, 100}}, 5, 3},           // same floor facing down
-      {{{0, 0, 0}, {50, 0, 0}, {100, 0, 0}}, 6, 7},            // collinear: no normal
-      {{{0, 0, 0}, {0, 100, 0}, {0, 0, 100}}, 4, 2},           // wall, normal -x... or +x
-      {{{5000, 0, 0}, {5000, 0, 10}, {5010, 0, 0}}, 4, 9},     // far away
+      {{{0, 0, 0}, {0, 0, 100}, {100, 0, 0}}, 4, 2},        // floor, normal +y
+      {{{0, 0, 0}, {100, 0, 0}, {0, 0, 100}}, 5, 3},        // same floor facing down
+      {{{0, 0, 0}, {50, 0, 0}, {100, 0, 0}}, 6, 7},         // collinear: no normal
+      {{{0, 0, 0}, {0, 100, 0}, {0, 0, 100}}, 4, 2},        // wall, normal -x... or +x
+      {{{5000, 0, 0}, {5000, 0, 10}, {5010, 0, 0}}, 4, 9},  // far away
   };
   auto data = buildCollisionData(tris, 8, 8, 8);
   PolyHitList list = querySphere(*data, -1, {30, 40, 30}, 60);
@@ -265,9 +264,9 @@ TEST(CollisionQuery, EmptyDataAndBadGrids) {
   EXPECT_EQ(list.count, 0);
   EXPECT_EQ(list.polys, nullptr);
   // A triangle with a corner at infinity is numbered but never reported.
-  auto odd = buildCollisionData({{{{0, 0, 0}, {INFINITY, 0, 0}, {0, 0, 1}}, 0, 0},
-                                 {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, 0, 0}},
-                                4, 4, 4);
+  auto odd = buildCollisionData(
+      {{{{0, 0, 0}, {INFINITY, 0, 0}, {0, 0, 1}}, 0, 0}, {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, 0, 0}},
+      4, 4, 4);
   list = querySphere(*odd, -1, {0, 0, 0}, 10);
   EXPECT_EQ(polyNumbers(list), (std::vector<int>{1}));
   release(list);

@@ -35,9 +35,7 @@ Crossing segmentCrossing(P3 p, P3 q, P3 a, P3 b, P3 c);
 struct Rng {
   std::mt19937 gen;
   explicit Rng(uint32_t seed) : gen(seed) {}
-  float uniform(float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(gen);
-  }
+  float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(gen); }
   int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); }
   Vec3 point(float extent) {
     return {uniform(-extent, extent), uniform(-extent, extent), uniform(-extent, extent)};

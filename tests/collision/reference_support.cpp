@@ -1,21 +1,31 @@
-#include "reference.h"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
+
+#include "reference.h"
 
 namespace mirage::ref {
 
 namespace {
 
-P3 sub(P3 a, P3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-P3 add(P3 a, P3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-P3 mul(P3 a, long double s) { return {a.x * s, a.y * s, a.z * s}; }
-long double dotp(P3 a, P3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+P3 sub(P3 a, P3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+P3 add(P3 a, P3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+P3 mul(P3 a, long double s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+long double dotp(P3 a, P3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 P3 crossp(P3 a, P3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-P3 lerp(P3 a, P3 b, long double t) { return add(a, mul(sub(b, a), t)); }
+P3 lerp(P3 a, P3 b, long double t) {
+  return add(a, mul(sub(b, a), t));
+}
 
 // Minimum of a convex function on [0, 1] by ternary search.
 long double minimise(const std::function<long double(long double)>& f) {
@@ -33,7 +43,9 @@ long double minimise(const std::function<long double(long double)>& f) {
 
 }  // namespace
 
-P3 of(Vec3 v) { return {v.x, v.y, v.z}; }
+P3 of(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
 
 long double pointSegmentDistSq(P3 p, P3 a, P3 b) {
   const P3 ab = sub(b, a);
@@ -45,8 +57,8 @@ long double pointSegmentDistSq(P3 p, P3 a, P3 b) {
 }
 
 long double pointTriangleDistSq(P3 p, P3 a, P3 b, P3 c) {
-  long double best = std::min({pointSegmentDistSq(p, a, b), pointSegmentDistSq(p, b, c),
-                               pointSegmentDistSq(p, c, a)});
+  long double best = std::min(
+      {pointSegmentDistSq(p, a, b), pointSegmentDistSq(p, b, c), pointSegmentDistSq(p, c, a)});
   // Projection onto the plane, kept when it falls inside (barycentric signs agree).
   const P3 n = crossp(sub(b, a), sub(c, a));
   const long double n2 = dotp(n, n);
@@ -68,9 +80,8 @@ long double segmentSegmentDistSq(P3 p1, P3 q1, P3 p2, P3 q2) {
 long double segmentTriangleDistSq(P3 p, P3 q, P3 a, P3 b, P3 c) {
   // The squared distance is not convex where it is 0 on a crossing, but the distance is; so
   // minimise the distance itself.
-  const long double d = minimise([&](long double s) {
-    return std::sqrt(pointTriangleDistSq(lerp(p, q, s), a, b, c));
-  });
+  const long double d = minimise(
+      [&](long double s) { return std::sqrt(pointTriangleDistSq(lerp(p, q, s), a, b, c)); });
   return d * d;
 }
 

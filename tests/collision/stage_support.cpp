@@ -37,9 +37,10 @@ std::vector<CollisionTriangle> randomStage(ref::Rng& rng, int quads, float exten
         break;
       default: {  // small triangle at any angle
         const Vec3 c{x, y + rng.uniform(0, 800), z};
-        out.push_back({{VecAdd(c, rng.point(150)), VecAdd(c, rng.point(150)),
-                        VecAdd(c, rng.point(150))},
-                       frame, mesh});
+        out.push_back(
+            {{VecAdd(c, rng.point(150)), VecAdd(c, rng.point(150)), VecAdd(c, rng.point(150))},
+             frame,
+             mesh});
         break;
       }
     }

@@ -14,8 +14,7 @@
 namespace {
 
 int usage(const char* problem) {
-  std::fprintf(stderr, "mirage-collide: %s\nusage: mirage-collide MODEL [--grid X Y Z]\n",
-               problem);
+  std::fprintf(stderr, "mirage-collide: %s\nusage: mirage-collide MODEL [--grid X Y Z]\n", problem);
   return 2;
 }
 

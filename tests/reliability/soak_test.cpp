@@ -1,0 +1,143 @@
+// Long runs. The real loop with drawing costs about 15-20 ms a frame on the software
+// rasteriser, so 200,000 frames of it (about an hour) do not fit a test run: the game's frame
+// steps (wanderers, player, camera, in the loop's order) run 200,000 times on the generated
+// stage and character, and the whole loop through the script device, drawing included, runs
+// in mirage-soak for a shorter stretch (and longer in CI).
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "game/camera/orbit_camera.h"
+#include "game/control/player.h"
+#include "game/control/wanderers.h"
+#include "game/game.h"
+#include "platform/collision/collision_data.h"
+#include "platform/core/random.h"
+#include "platform/model/model_data.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MIRAGE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRAGE_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = fs::path(MIRAGE_BINARY_DIR) / "assets";
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+long long heapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+TEST(Soak, TwoHundredThousandFramesOfRandomInputOnTheGeneratedStage) {
+  ASSERT_TRUE(fs::exists(kAssets / "ColTestStage.mqo")) << "the generated assets are missing";
+  mirage::randomSeed(20261220);
+  gActorModel = loadModel((kAssets / "DxChara.x").c_str());
+  ASSERT_GE(gActorModel, 0);
+  ActorInit(&gPlayer, Vec3{0, 0, 0});
+  WanderersInit();
+  gStageModel = loadModel((kAssets / "ColTestStage.mqo").c_str());
+  ASSERT_GE(gStageModel, 0);
+  setupCollision(gStageModel, -1, 32, 8, 32);
+  const mirage::ModelInstance* stage = mirage::modelFromHandle(gStageModel);
+  ASSERT_TRUE(stage && stage->collision && !stage->collision->empty);
+  const float lowest = static_cast<float>(stage->collision->boundsLo.y);
+  gCamYaw = 3.14159274f;
+  gCamPitch = 0;
+  gCamEye = gCamTarget = Vec3{0, 0, 0};
+  gPadHeld = gPadPressed = 0;
+
+  Actor* actors[1 + WandererCount] = {&gPlayer};
+  for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gWanderers[i].actor;
+  std::vector<int32_t> models = {gActorModel, gStageModel};
+  for (const Actor* a : actors) models.push_back(a->model);
+
+  constexpr int kFrames = 200000, kBaseline = 1000;
+  std::mt19937 input(99);
+  uint32_t mask = 0;
+  int holdFor = 0, bad = 0;
+  long long baseHeap = 0;
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    if (holdFor-- <= 0) {
+      holdFor = static_cast<int>(input() % 90);
+      mask = input() & (PadDown | PadLeft | PadRight | PadUp | PadJump);
+      if (input() % 6 == 0) mask |= PadCamera;
+    }
+    const uint32_t previous = gPadHeld;
+    gPadHeld = mask;
+    gPadPressed = gPadHeld & ~previous;
+    WanderersStep();
+    PlayerStep();
+    CameraStep();
+
+    for (int i = 0; i <= WandererCount && bad < 10; ++i) {
+      const Actor& a = *actors[i];
+      const bool sound = finite(a.pos) && finite(a.faceDir) && std::isfinite(a.yaw) &&
+                         std::isfinite(a.riseSpeed) && std::isfinite(a.animMainTime) &&
+                         std::isfinite(a.animFadeTime) && std::isfinite(a.animMix);
+      if (!sound || a.pos.y < lowest - 1.0f) {
+        ++bad;
+        ADD_FAILURE() << "frame " << frame << ", actor " << i << " (0 is the player) at ("
+                      << a.pos.x << ", " << a.pos.y << ", " << a.pos.z << "), lowest point "
+                      << lowest;
+      }
+    }
+    if (bad < 10 && !(finite(gCamEye) && finite(gCamTarget) && std::isfinite(gCamYaw) &&
+                      std::isfinite(gCamPitch))) {
+      ++bad;
+      ADD_FAILURE() << "frame " << frame << ": the camera has a NaN or infinite value";
+    }
+    if (frame == kBaseline) baseHeap = heapInUse();
+  }
+#ifndef MIRAGE_SANITIZED
+  // After the first frames the steps allocate nothing that they keep (a query's result is
+  // released before the step returns). The sanitizer's quarantine hides this figure.
+  EXPECT_LE(heapInUse() - baseHeap, 64 * 1024) << "heap growth after frame " << kBaseline;
+#else
+  (void)baseHeap;
+#endif
+
+  for (Wanderer& w : gWanderers) deleteModel(w.actor.model);
+  deleteModel(gPlayer.model);
+  deleteModel(gActorModel);
+  deleteModel(gStageModel);
+  for (int32_t h : models) EXPECT_EQ(mirage::modelFromHandle(h), nullptr) << h;
+}
+
+// The whole loop with drawing, through the script device, in mirage-soak (under the
+// sanitizer build its leak checker runs at the tool's exit).
+TEST(Soak, RealLoopWithDrawingStaysSound) {
+  const std::string tool = std::string(MIRAGE_BINARY_DIR) + "/tools/soak/mirage-soak";
+  std::string pattern = (fs::temp_directory_path() / "mirage-soak-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  for (const auto& entry : fs::directory_iterator(kAssets)) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
+  }
+  const std::string command = tool + " --assets " + dir.string() + " --frames 2000 2>&1";
+  std::string output;
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, p)) output.append(buffer, n);
+  const int status = pclose(p);
+  fs::remove_all(dir);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find("2000 frames in"), std::string::npos) << output;
+  EXPECT_NE(output.find("sound"), std::string::npos) << output;
+}
+
+}  // namespace

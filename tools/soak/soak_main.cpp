@@ -1,0 +1,229 @@
+// mirage-soak --assets DIR --frames N [--seed S]: runs the real game loop (start-up, every
+// frame's steps and drawing, shutdown) on the script device for N frames of random input: a
+// random mask of directions, jump and camera turning, with or without left Shift, held for a
+// random number of frames. It checks, every frame, that no position, direction, speed or camera
+// value is NaN or infinite and that nobody is below the stage's lowest point; that the heap in
+// use and the resident size have not grown between frame 1000 and the last frame; and after
+// shutdown that no model or image the game held is still open. Exit 0 when every check holds,
+// 1 with a line per failed check, 2 for bad arguments.
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/control/wanderers.h"
+#include "game/game.h"
+#include "platform/collision/collision_data.h"
+#include "platform/core/random.h"
+#include "platform/device/script/script_device.h"
+#include "platform/image/image.h"
+#include "platform/model/model_data.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MIRAGE_SOAK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRAGE_SOAK_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+const char kUsage[] =
+    "usage: mirage-soak --assets DIR --frames N [--seed S]\n"
+    "  --assets DIR   folder with the game's assets (Log.txt is written there)\n"
+    "  --frames N     frames to run, from 1001 to 100000000\n"
+    "  --seed S       seed of the game's random numbers and of the input (default 1)\n";
+
+int usage(const std::string& problem) {
+  std::fprintf(stderr, "mirage-soak: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
+bool wholeNumber(const char* text, long long low, long long high, long long* out) {
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || v < low || v > high) return false;
+  *out = v;
+  return true;
+}
+
+// Resident set size in bytes (Linux).
+long long residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+long long heapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool actorSound(const Actor& a) {
+  return finite(a.pos) && finite(a.faceDir) && std::isfinite(a.yaw) &&
+         std::isfinite(a.riseSpeed) && std::isfinite(a.animMainTime) &&
+         std::isfinite(a.animFadeTime) && std::isfinite(a.animMix);
+}
+
+struct Failures {
+  int count = 0;
+  void add(const std::string& line) {
+    if (++count <= 20) std::fprintf(stderr, "mirage-soak: %s\n", line.c_str());
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string assets;
+  long long frames = -1, seed = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg != "--assets" && arg != "--frames" && arg != "--seed") {
+      return usage("unknown argument '" + arg + "'");
+    }
+    if (i + 1 >= argc) return usage(arg + " needs a value");
+    const char* value = argv[++i];
+    if (arg == "--assets") {
+      assets = value;
+    } else if (arg == "--frames") {
+      if (!wholeNumber(value, 1001, 100000000, &frames)) {
+        return usage("--frames needs a whole number from 1001 to 100000000, not '" +
+                     std::string(value) + "'");
+      }
+    } else if (!wholeNumber(value, 0, 4294967295LL, &seed)) {
+      return usage("--seed needs a whole number from 0 to 4294967295, not '" +
+                   std::string(value) + "'");
+    }
+  }
+  if (assets.empty()) return usage("--assets DIR is required");
+  if (frames < 0) return usage("--frames N is required");
+  if (chdir(assets.c_str()) != 0) {
+    std::fprintf(stderr, "mirage-soak: %s: cannot enter the assets folder\n", assets.c_str());
+    return 2;
+  }
+
+  constexpr int kBaselineFrame = 1000;
+  std::mt19937 input(static_cast<uint32_t>(seed));
+  int holdFor = 0;
+  Failures failures;
+  float lowest = 0;  // the stage's lowest point, known once it has loaded
+  bool haveStage = false;
+  long long baseHeap = 0, baseResident = 0, endHeap = 0, endResident = 0;
+  std::vector<int32_t> models;  // every model and image handle the game held
+  int32_t shadowImage = -1;
+
+  mirage::ScriptHooks hooks;
+  hooks.beforePump = [&](int frame) {
+    if (frame > frames) {
+      mirage::scriptRequestQuit();
+      return;
+    }
+    if (holdFor-- > 0) return;
+    holdFor = static_cast<int>(input() % 90);
+    uint32_t mask = input() & (PadDown | PadLeft | PadRight | PadUp | PadJump);
+    if (input() % 6 == 0) mask |= PadCamera;
+    mirage::scriptSetPad(mask);
+    mirage::scriptSetKey(KeyLeftShift, input() % 8 == 0);
+  };
+  hooks.afterPresent = [&](int frame) {
+    if (frame == 1) {
+      const mirage::ModelInstance* stage = mirage::modelFromHandle(gStageModel);
+      if (stage && stage->collision && !stage->collision->empty) {
+        haveStage = true;
+        lowest = static_cast<float>(stage->collision->boundsLo.y);
+      }
+      models = {gActorModel, gStageModel, gPlayer.model};
+      for (const Wanderer& w : gWanderers) models.push_back(w.actor.model);
+      shadowImage = gShadowImage;
+    }
+    const Actor* actors[1 + WandererCount] = {&gPlayer};
+    for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gWanderers[i].actor;
+    for (int i = 0; i <= WandererCount; ++i) {
+      const std::string who = i == 0 ? "the player" : "wanderer " + std::to_string(i - 1);
+      if (!actorSound(*actors[i])) {
+        failures.add("frame " + std::to_string(frame) + ": " + who + " has a NaN or infinite value");
+      } else if (haveStage && actors[i]->pos.y < lowest - 1.0f) {
+        failures.add("frame " + std::to_string(frame) + ": " + who + " is at y " +
+                     std::to_string(actors[i]->pos.y) + ", below the stage's lowest point " +
+                     std::to_string(lowest));
+      }
+    }
+    if (!finite(gCamEye) || !finite(gCamTarget) || !std::isfinite(gCamYaw) ||
+        !std::isfinite(gCamPitch)) {
+      failures.add("frame " + std::to_string(frame) + ": the camera has a NaN or infinite value");
+    }
+    if (frame == kBaselineFrame) {
+      baseHeap = heapInUse();
+      baseResident = residentBytes();
+    }
+    if (frame == frames) {
+      endHeap = heapInUse();
+      endResident = residentBytes();
+    }
+  };
+
+  const auto start = std::chrono::steady_clock::now();
+  mirage::randomSeedOverride(static_cast<uint32_t>(seed));
+  mirage::scriptDeviceEnable(hooks);
+  const int result = GameMain();
+  mirage::scriptDeviceDisable();
+  mirage::randomClearSeedOverride();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  if (result != 0) failures.add("the game ended with " + std::to_string(result));
+  const int shown = mirage::scriptCounts().presents;
+  if (shown != frames) {
+    failures.add("the game showed " + std::to_string(shown) + " frames, not " +
+                 std::to_string(frames));
+  }
+  if (!haveStage) failures.add("the stage did not load (see Log.txt)");
+  for (int32_t h : models) {
+    if (h != -1 && mirage::modelFromHandle(h)) {
+      failures.add("model " + std::to_string(h) + " is still open after shutdown");
+    }
+  }
+  if (shadowImage != -1 && mirage::imageFromHandle(shadowImage)) {
+    failures.add("the shadow image is still open after shutdown");
+  }
+
+  // Memory: whatever the first frames set up (caches, driver state) is in the frame-1000
+  // baseline; after it the loop must not keep allocating. A little slack covers the
+  // allocator's own bookkeeping. The sanitizers keep freed memory in quarantine, so there
+  // only their leak checker at exit speaks.
+  const long long heapGrowth = endHeap - baseHeap;
+  const long long residentGrowth = endResident - baseResident;
+#ifndef MIRAGE_SOAK_SANITIZED
+  if (heapGrowth > (1 << 20)) {
+    failures.add("the heap in use grew by " + std::to_string(heapGrowth) +
+                 " bytes between frame " + std::to_string(kBaselineFrame) + " and the end");
+  }
+  if (residentGrowth > (16 << 20)) {
+    failures.add("the resident size grew by " + std::to_string(residentGrowth) +
+                 " bytes between frame " + std::to_string(kBaselineFrame) + " and the end");
+  }
+#endif
+  std::printf(
+      "mirage-soak: %lld frames in %.1f s (%.3f ms a frame); heap %+lld bytes, resident %+lld "
+      "bytes from frame %d to the end; %s\n",
+      frames, seconds, 1000.0 * seconds / frames, heapGrowth, residentGrowth, kBaselineFrame,
+      failures.count == 0 ? "sound" : "FAILED");
+  return failures.count == 0 ? 0 : 1;
+}

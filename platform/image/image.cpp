@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -82,6 +83,16 @@ std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::
 }
 
 std::shared_ptr<Image> decodeImageFile(const std::string& path, std::string* error) {
+  // A folder or a device would be read as an empty or an endless file.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    if (error) {
+      *error = std::filesystem::is_directory(status) ? "is a folder, not a file"
+                                                     : "not a regular file";
+    }
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open the file";

@@ -1,5 +1,6 @@
 #include "replay_options.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -135,6 +136,11 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
 }
 
 bool readInputFile(const std::string& path, std::vector<InputSpan>* spans, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    *error = path + ": is a folder, not an input file";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     *error = path + ": cannot open the input file";

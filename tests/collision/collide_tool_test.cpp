@@ -160,7 +160,7 @@ TEST_F(CollideTool, ReportsMalformedLinesAndGoesOn) {
                         "list extra\n"
                         "sphere 1 2 3 1e99\n"
                         "capsule 500 300 0 500 300 1000 1\n");
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(lines(r.out), (std::vector<std::string>{"1 0", "1 2"}));
   const std::vector<std::string> err = lines(r.err);
   ASSERT_EQ(err.size(), 6u) << r.err;

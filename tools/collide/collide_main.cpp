@@ -1,8 +1,8 @@
 // mirage-collide MODEL [--grid X Y Z]: loads the model, builds its collision data over an
 // X x Y x Z grid (32 8 32, as the game does, unless given) and answers one query per line of
 // standard input (see collide_queries.h). A malformed line is reported on stderr as
-// "error: line N: reason" and the tool goes on. Bad arguments exit with 2, a model that does
-// not load with 1.
+// "error: line N: reason" and the tool goes on with the next line, then exits with 1. Bad
+// arguments exit with 2, a model that does not load with 1.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -64,15 +64,17 @@ int main(int argc, char** argv) {
   }
 
   std::string line, out, reason;
+  bool badLine = false;
   for (long lineNo = 1; std::getline(std::cin, line); ++lineNo) {
     if (!mirage::answerQueryLine(model, line, &out, &reason)) {
       std::fflush(stdout);
       std::fprintf(stderr, "error: line %ld: %s\n", lineNo, reason.c_str());
+      badLine = true;
       continue;
     }
     std::fputs(out.c_str(), stdout);
     std::fflush(stdout);
   }
   deleteModel(model);
-  return 0;
+  return badLine ? 1 : 0;
 }

@@ -10,6 +10,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mirage-modelinfo FILE...\n");
     return 2;
   }
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      std::fprintf(stderr, "mirage-modelinfo: unknown option %s\nusage: mirage-modelinfo FILE...\n",
+                   argv[i]);
+      return 2;
+    }
+  }
   int status = 0;
   for (int i = 1; i < argc; ++i) {
     std::string error;

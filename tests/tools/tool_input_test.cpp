@@ -1,0 +1,129 @@
+// Bad input to the three command-line tools: each refuses it with a message that says what is
+// wrong and a non-zero exit code, and none of them crashes (a crash shows as no exit code).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int exitCode = -1;  // -1 when the tool did not exit normally
+  std::string output;
+};
+
+const std::string kTools = std::string(MIRAGE_BINARY_DIR) + "/tools/";
+const std::string kFloorWall = std::string(MIRAGE_FIXTURES_DIR) + "/collision_floor_wall.mqo";
+
+ToolRun runTool(const std::string& command, const fs::path& stdinFile) {
+  ToolRun run;
+  const std::string line = command + " < " + stdinFile.string() + " 2>&1";
+  FILE* p = popen(line.c_str(), "r");
+  if (!p) return run;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, p)) run.output.append(buffer, n);
+  const int status = pclose(p);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class ToolInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "mirage-tool-input-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::create_directories(dir_ / "folder.x");
+    write("broken.x", "xof 0303txt 0032\nFrame A { FrameTransformMatrix { 1, 2; } }\n");
+    write("empty", "");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return dir_ / name;
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  struct Case {
+    std::string args;
+    std::string input;  // standard input
+    int exitCode;
+    std::string message;
+  };
+  void check(const std::string& tool, const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      const fs::path in = write("stdin.txt", c.input);
+      const ToolRun r = runTool(kTools + tool + " " + c.args, in);
+      EXPECT_EQ(r.exitCode, c.exitCode) << tool << " " << c.args << "\n" << r.output;
+      EXPECT_NE(r.output.find(c.message), std::string::npos)
+          << tool << " " << c.args << "\n" << r.output;
+    }
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ToolInput, ModelInfo) {
+  check("modelinfo/mirage-modelinfo",
+        {
+            {"", "", 2, "usage: mirage-modelinfo FILE..."},
+            {"--frames", "", 2, "unknown option --frames"},
+            {path("missing.x"), "", 1, "missing.x: cannot open the file"},
+            {path("folder.x"), "", 1, "folder.x: is a folder, not a file"},
+            {path("empty"), "", 1, "empty: offset 0: not a .x or .mqo model file"},
+            {path("broken.x"), "", 1, "broken.x: line 2: "},
+            {"/dev/null", "", 1, "/dev/null: not a regular file"},
+            // A bad file among good ones: the good one is still described, the exit says 1.
+            {kFloorWall + " " + path("broken.x"), "", 1, "broken.x: line 2: "},
+            {kFloorWall + " " + path("broken.x"), "", 1, "triangles 3"},
+        });
+}
+
+TEST_F(ToolInput, Collide) {
+  check("collide/mirage-collide",
+        {
+            {path("folder.x"), "list\n", 1, "folder.x: is a folder, not a file"},
+            {path("broken.x"), "list\n", 1, "cannot load"},
+            {kFloorWall + " --grid 4096 4096 4096", "list\n", 1, "cannot build collision data"},
+            {kFloorWall + " --grid 1 1 1 --grid", "list\n", 2, "--grid needs three cell counts"},
+            // Lines that are not numbers where numbers belong: reported, and the exit says so.
+            {kFloorWall, "sphere nan 0 0 10\n", 1, "error: line 1: "},
+            {kFloorWall, "sphere 0 0 0 inf\n", 1, "error: line 1: "},
+            {kFloorWall, "list\ncapsule 1 2 3 4 5 6 1e39\n", 1, "error: line 2: "},
+            {kFloorWall, "sphere " + std::string(100000, '9') + " 0 0 1\n", 1, "error: line 1: "},
+            {kFloorWall, "\x01\x02\xff\n", 1, "error: line 1: "},
+            // Good lines alone still exit 0.
+            {kFloorWall, "sphere 100 0 700 10\n\n", 0, "1 0"},
+        });
+}
+
+TEST_F(ToolInput, Replay) {
+  const std::string assets = " --assets " + dir_.string() + " --frames 3";
+  write("garbage.txt", std::string("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0", 10) + "\n");
+  write("nul.txt", std::string("5 10\0 shift\n", 12));
+  write("long.txt", "1 " + std::string(100000, 'f') + "\n");
+  check("replay/mirage-replay",
+        {
+            {assets + " --input " + dir_.string(), "", 2, "is a folder, not an input file"},
+            {assets + " --input " + path("garbage.txt"), "", 2, "garbage.txt:1: COUNT must be"},
+            {assets + " --input " + path("nul.txt"), "", 2, "nul.txt:1: MASK must be"},
+            {assets + " --input " + path("long.txt"), "", 2, "long.txt:1: MASK must be"},
+            {assets + " --trace " + dir_.string(), "", 2, "cannot write the trace"},
+            {" --assets " + kFloorWall + " --frames 3", "", 2, "cannot enter the assets folder"},
+            {assets + " --frames 99999999999999999999", "", 2, "--frames given twice"},
+            {" --assets " + dir_.string() + " --frames 99999999999999999999", "", 2,
+             "--frames needs a whole number"},
+            {assets + " --capture 1:", "", 2, "--capture needs FRAME:FILE.png"},
+            {assets + " --capture 2:" + path("no/such/folder/a.png"), "", 1,
+             "cannot capture frame 2"},
+        });
+}
+
+}  // namespace

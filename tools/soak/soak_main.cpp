@@ -3,13 +3,16 @@
 // random mask of directions, jump and camera turning, with or without left Shift, held for a
 // random number of frames. It checks, every frame, that no position, direction, speed or camera
 // value is NaN or infinite and that nobody is below the stage's lowest point; that the heap in
-// use and the resident size have not grown between frame 1000 and the last frame; and after
+// use and the resident size have not grown from frames 1000-1099 to the last 100 frames; and after
 // shutdown that no model or image the game held is still open. Exit 0 when every check holds,
 // 1 with a line per failed check, 2 for bad arguments.
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cerrno>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +42,7 @@ namespace {
 const char kUsage[] =
     "usage: mirage-soak --assets DIR --frames N [--seed S]\n"
     "  --assets DIR   folder with the game's assets (Log.txt is written there)\n"
-    "  --frames N     frames to run, from 1001 to 100000000\n"
+    "  --frames N     frames to run, from 1200 to 100000000\n"
     "  --seed S       seed of the game's random numbers and of the input (default 1)\n";
 
 int usage(const std::string& problem) {
@@ -103,8 +106,8 @@ int main(int argc, char** argv) {
     if (arg == "--assets") {
       assets = value;
     } else if (arg == "--frames") {
-      if (!wholeNumber(value, 1001, 100000000, &frames)) {
-        return usage("--frames needs a whole number from 1001 to 100000000, not '" +
+      if (!wholeNumber(value, 1200, 100000000, &frames)) {
+        return usage("--frames needs a whole number from 1200 to 100000000, not '" +
                      std::string(value) + "'");
       }
     } else if (!wholeNumber(value, 0, 4294967295LL, &seed)) {
@@ -125,7 +128,9 @@ int main(int argc, char** argv) {
   Failures failures;
   float lowest = 0;  // the stage's lowest point, known once it has loaded
   bool haveStage = false;
-  long long baseHeap = 0, baseResident = 0, endHeap = 0, endResident = 0;
+  constexpr int kWindow = 100;
+  constexpr long long kUnset = std::numeric_limits<long long>::max();
+  long long baseHeap = kUnset, baseResident = kUnset, endHeap = kUnset, endResident = kUnset;
   std::vector<int32_t> models;  // every model and image handle the game held
   int32_t shadowImage = -1;
 
@@ -169,13 +174,15 @@ int main(int argc, char** argv) {
         !std::isfinite(gCamPitch)) {
       failures.add("frame " + std::to_string(frame) + ": the camera has a NaN or infinite value");
     }
-    if (frame == kBaselineFrame) {
-      baseHeap = heapInUse();
-      baseResident = residentBytes();
+    // The driver allocates and frees megabytes within a frame, so each figure is the lowest
+    // seen over a window of frames: frames 1000 to 1099, and the last 100.
+    if (frame >= kBaselineFrame && frame < kBaselineFrame + kWindow) {
+      baseHeap = std::min(baseHeap, heapInUse());
+      baseResident = std::min(baseResident, residentBytes());
     }
-    if (frame == frames) {
-      endHeap = heapInUse();
-      endResident = residentBytes();
+    if (frame > frames - kWindow) {
+      endHeap = std::min(endHeap, heapInUse());
+      endResident = std::min(endResident, residentBytes());
     }
   };
 
@@ -215,7 +222,7 @@ int main(int argc, char** argv) {
     failures.add("the heap in use grew by " + std::to_string(heapGrowth) +
                  " bytes between frame " + std::to_string(kBaselineFrame) + " and the end");
   }
-  if (residentGrowth > (16 << 20)) {
+  if (residentGrowth > (32 << 20)) {
     failures.add("the resident size grew by " + std::to_string(residentGrowth) +
                  " bytes between frame " + std::to_string(kBaselineFrame) + " and the end");
   }

@@ -3,9 +3,9 @@
 // random mask of directions, jump and camera turning, with or without left Shift, held for a
 // random number of frames. It checks, every frame, that no position, direction, speed or camera
 // value is NaN or infinite and that nobody is below the stage's lowest point; that the heap in
-// use and the resident size have not grown from frames 1000-1099 to the last 100 frames; and after
-// shutdown that no model or image the game held is still open. Exit 0 when every check holds,
-// 1 with a line per failed check, 2 for bad arguments.
+// use and the resident size have not grown from frames 1000-1099 to the last 100 frames; and
+// after shutdown that no model or image the game held is still open. Exit 0 when every check
+// holds, 1 with a line per failed check, 2 for bad arguments.
 #include <malloc.h>
 #include <unistd.h>
 

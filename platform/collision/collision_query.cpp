@@ -164,17 +164,26 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
   const float cx = centre.x, cy = centre.y, cz = centre.z;
   const float reachF = float(reach) + floatSlack(data, c, c, r);
   const float reachSqF = reachF * reachF;
-  auto reject = [&](const CellLists& l, size_t begin, size_t end, uint8_t* out) {
-    const float *nx = l.nx.data(), *ny = l.ny.data(), *nz = l.nz.data(), *d = l.offset.data();
-    const float *loX = l.loX.data(), *loY = l.loY.data(), *loZ = l.loZ.data();
-    const float *hiX = l.hiX.data(), *hiY = l.hiY.data(), *hiZ = l.hiZ.data();
-    for (size_t i = begin; i < end; ++i) {
-      const float plane = std::fabs(nx[i] * cx + ny[i] * cy + nz[i] * cz - d[i]);
-      // The gap to the box along each axis (0 inside its slab).
-      const float gx = std::max(0.0f, std::max(loX[i] - cx, cx - hiX[i]));
-      const float gy = std::max(0.0f, std::max(loY[i] - cy, cy - hiY[i]));
-      const float gz = std::max(0.0f, std::max(loZ[i] - cz, cz - hiZ[i]));
-      out[i - begin] = uint8_t((plane > reachF) | (gx * gx + gy * gy + gz * gz > reachSqF));
+  auto reject = [&](const CellLists& l, size_t begin, size_t end, uint8_t* __restrict out) {
+    const float* __restrict nx = l.nx.data() + begin;
+    const float* __restrict ny = l.ny.data() + begin;
+    const float* __restrict nz = l.nz.data() + begin;
+    const float* __restrict d = l.offset.data() + begin;
+    const float* __restrict loX = l.loX.data() + begin;
+    const float* __restrict loY = l.loY.data() + begin;
+    const float* __restrict loZ = l.loZ.data() + begin;
+    const float* __restrict hiX = l.hiX.data() + begin;
+    const float* __restrict hiY = l.hiY.data() + begin;
+    const float* __restrict hiZ = l.hiZ.data() + begin;
+    const size_t n = end - begin;
+    for (size_t i = 0; i < n; ++i) {
+      const float plane = nx[i] * cx + ny[i] * cy + nz[i] * cz - d[i];
+      // The gap to the box along each axis (0 inside its slab; at most one side is positive).
+      const float gx = std::max(loX[i] - cx, 0.0f) + std::max(cx - hiX[i], 0.0f);
+      const float gy = std::max(loY[i] - cy, 0.0f) + std::max(cy - hiY[i], 0.0f);
+      const float gz = std::max(loZ[i] - cz, 0.0f) + std::max(cz - hiZ[i], 0.0f);
+      const float gapSq = gx * gx + gy * gy + gz * gz;
+      out[i] = uint8_t(plane > reachF) | uint8_t(plane < -reachF) | uint8_t(gapSq > reachSqF);
     }
   };
   auto refine = [](const CellLists&, size_t) { return true; };
@@ -229,17 +238,27 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
   const float ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
   const float qloX = float(lo.x) - slackF, qloY = float(lo.y) - slackF, qloZ = float(lo.z) - slackF;
   const float qhiX = float(hi.x) + slackF, qhiY = float(hi.y) + slackF, qhiZ = float(hi.z) + slackF;
-  auto reject = [&](const CellLists& l, size_t begin, size_t end, uint8_t* out) {
-    const float *nx = l.nx.data(), *ny = l.ny.data(), *nz = l.nz.data(), *d = l.offset.data();
-    const float *loX = l.loX.data(), *loY = l.loY.data(), *loZ = l.loZ.data();
-    const float *hiX = l.hiX.data(), *hiY = l.hiY.data(), *hiZ = l.hiZ.data();
-    for (size_t i = begin; i < end; ++i) {
+  auto reject = [&](const CellLists& l, size_t begin, size_t end, uint8_t* __restrict out) {
+    const float* __restrict nx = l.nx.data() + begin;
+    const float* __restrict ny = l.ny.data() + begin;
+    const float* __restrict nz = l.nz.data() + begin;
+    const float* __restrict d = l.offset.data() + begin;
+    const float* __restrict loX = l.loX.data() + begin;
+    const float* __restrict loY = l.loY.data() + begin;
+    const float* __restrict loZ = l.loZ.data() + begin;
+    const float* __restrict hiX = l.hiX.data() + begin;
+    const float* __restrict hiY = l.hiY.data() + begin;
+    const float* __restrict hiZ = l.hiZ.data() + begin;
+    const size_t n = end - begin;
+    for (size_t i = 0; i < n; ++i) {
       const float sp = nx[i] * ax + ny[i] * ay + nz[i] * az - d[i];
       const float sq = nx[i] * bx + ny[i] * by + nz[i] * bz - d[i];
-      const bool beyond = (std::min(sp, sq) > reachF) | (std::max(sp, sq) < -reachF);
-      const bool apart = (loX[i] > qhiX) | (hiX[i] < qloX) | (loY[i] > qhiY) | (hiY[i] < qloY) |
-                         (loZ[i] > qhiZ) | (hiZ[i] < qloZ);
-      out[i - begin] = uint8_t(beyond | apart);
+      const uint8_t beyond =
+          uint8_t(std::min(sp, sq) > reachF) | uint8_t(std::max(sp, sq) < -reachF);
+      const uint8_t apart = uint8_t(loX[i] > qhiX) | uint8_t(hiX[i] < qloX) |
+                            uint8_t(loY[i] > qhiY) | uint8_t(hiY[i] < qloY) |
+                            uint8_t(loZ[i] > qhiZ) | uint8_t(hiZ[i] < qloZ);
+      out[i] = beyond | apart;
     }
   };
   auto refine = [&](const CellLists& l, size_t i) {

@@ -28,6 +28,16 @@ struct PreparedTriangle {
   bool flat;                // ab x ac is exactly zero: no face, only edges
 };
 
+// The three sides of a triangle as half-planes within its plane: the triangle lies where
+// sideNormal[k] . x <= sideOffset[k] for each side k (unit normals, pointing out). A capsule
+// whose segment lies wholly beyond one side by more than its radius cannot touch the
+// triangle. Degenerate triangles have none (count 0).
+struct TriangleSides {
+  DVec3 sideNormal[3];
+  double sideOffset[3];
+  int count = 0;
+};
+
 // One entry of a cell's list: the triangle's number with a copy of its box and plane, so that
 // a query rejects most entries by reading the lists alone, front to back. The plane is kept in
 // floats; queries allow for its rounding.
@@ -54,6 +64,7 @@ struct CollisionData {
   // (normal: unit, or (-1, -1, -1)), so a result is a copy per hit.
   std::vector<PolyHit> records;
   std::vector<PreparedTriangle> prep;
+  std::vector<TriangleSides> sides;
   std::vector<uint8_t> usable;  // 0 for a triangle with a non-finite corner (never reported)
 
   // Grid: cells[x + nx * (y + ny * z)] holds items[cellStart[c] .. cellStart[c + 1]).

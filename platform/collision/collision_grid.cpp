@@ -74,6 +74,7 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
   const size_t count = data->triangles.size();
   data->records.resize(count);
   data->prep.resize(count);
+  data->sides.resize(count);
   data->usable.resize(count);
   data->mark.assign(count, 0);
 
@@ -104,6 +105,23 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
     p.abac = dot(p.ab, p.ac);
     p.acac = dot(p.ac, p.ac);
     p.flat = lengthSq(cross(p.ab, p.ac)) == 0;
+    if (ok && lengthSq(unit) > 0) {
+      // Each side's normal lies in the plane, at right angles to the side, away from the
+      // opposite corner.
+      const DVec3 corner[3] = {p.a, p.a + p.ab, p.a + p.ac};
+      TriangleSides& s = data->sides[i];
+      for (int k = 0; k < 3; ++k) {
+        const DVec3 from = corner[k], to = corner[(k + 1) % 3], other = corner[(k + 2) % 3];
+        DVec3 m = cross(to - from, unit);
+        const double len = std::sqrt(lengthSq(m));
+        if (!(len > 0)) continue;
+        m = m * (1.0 / len);
+        if (dot(m, other - from) > 0) m = m * -1.0;
+        s.sideNormal[s.count] = m;
+        s.sideOffset[s.count] = dot(m, from);
+        ++s.count;
+      }
+    }
     c.poly = uint32_t(i);
     const DVec3 planeNormal = ok ? unit : DVec3{0, 0, 0};
     c.normal[0] = float(planeNormal.x);

@@ -262,7 +262,18 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
     }
   };
   auto refine = [&](const CellLists& l, size_t i) {
-    return boxCull.reaches(Box{{l.loX[i], l.loY[i], l.loZ[i]}, {l.hiX[i], l.hiY[i], l.hiZ[i]}});
+    if (!boxCull.reaches(Box{{l.loX[i], l.loY[i], l.loZ[i]}, {l.hiX[i], l.hiY[i], l.hiZ[i]}})) {
+      return false;
+    }
+    // The segment wholly beyond one side of the triangle, farther than the radius, is
+    // farther than the radius from the triangle.
+    const TriangleSides& s = data.sides[l.poly[i]];
+    for (int k = 0; k < s.count; ++k) {
+      const double dp = dot(s.sideNormal[k], p) - s.sideOffset[k];
+      const double dq = dot(s.sideNormal[k], q) - s.sideOffset[k];
+      if (dp > reach && dq > reach) return false;
+    }
+    return true;
   };
   // Step 2: the exact distance, at most the radius.
   auto exact = [&](uint32_t t, Vec3*) {

@@ -123,6 +123,10 @@ TEST_F(Projection, SelectingATargetPutsTheAspectFactorBackToOne) {
 }
 
 TEST_F(Projection, AnInvalidTargetChangesNothing) {
+  // The back buffer starts black here, whatever a fresh one holds (the sanitizer's allocator
+  // fills new memory with 0xbe).
+  setDrawTarget(DrawTargetBackBuffer);
+  clearTarget(nullptr);
   const int screen = createScreen(512, 512, 0);
   ASSERT_GT(screen, 0);
   ASSERT_EQ(setDrawTarget(screen), 0);

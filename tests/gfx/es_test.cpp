@@ -26,6 +26,7 @@ TEST(OpenGlEs, ModelsTrianglesAndScreensDrawOnEs30) {
   ASSERT_NE(window, nullptr) << SDL_GetError();
   SDL_GLContext context = SDL_GL_CreateContext(window);
   ASSERT_NE(context, nullptr) << SDL_GetError();
+  keepDriverModulesLoaded();
   // The desktop context the other tests use is asked for again next time.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -4,6 +4,11 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +43,20 @@ void openContextOnce() {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+void keepDriverModulesLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0])
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void keepDriverModulesLoaded() {}
+#endif
 
 Rgba Picture::at(int x, int y) const {
   const size_t i = (static_cast<size_t>(y) * width + x) * 4;

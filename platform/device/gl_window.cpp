@@ -11,8 +11,6 @@
 
 namespace mirage {
 
-namespace {
-
 #if defined(__SANITIZE_ADDRESS__)
 // The GL driver is loaded with the context and unloaded with it, and the leak checker then
 // reports what the driver still held (through its own globals) as leaked from an unnamed
@@ -29,8 +27,6 @@ void keepDriverModulesLoaded() {
 #else
 void keepDriverModulesLoaded() {}
 #endif
-
-}  // namespace
 
 bool glWindowOpen(GlWindow* w, Uint32 extraFlags) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -2,11 +2,6 @@
 // on OpenGL ES 3.0: it compiles and links behind the platform's prelude, keeps the attribute
 // locations, and skins a vertex exactly by the interface's formula (checked numerically through
 // transform feedback).
-#include <SDL.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -18,25 +13,9 @@
 #include "asset_support.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/shader_interface.h"
+#include "support/gl_context.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-// The GL driver comes and goes with the context; the leak checker would then report what the
-// driver keeps in its own globals from an unnamed module. Under the sanitizer, keep every
-// module loaded so far for the life of the process (as the platform's window does).
-void keepDriverModulesLoaded() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && info->dlpi_name[0])
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
-#else
-void keepDriverModulesLoaded() {}
-#endif
 
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -67,21 +46,11 @@ GLuint compile(GLenum kind, const std::string& body, std::string* log) {
 class CamouflageShaders : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     const bool es = GetParam();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
-    window_ =
-        SDL_CreateWindow("mirage shaders", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    context_ = SDL_GL_CreateContext(window_);
-    // Later tests ask for the desktop context again.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    ASSERT_NE(context_, nullptr) << SDL_GetError();
-    keepDriverModulesLoaded();
+    std::string error;
+    ASSERT_TRUE(openGlContext(
+        &context_, es ? testsupport::GlApi::Es30 : testsupport::GlApi::Desktop33, 64, 64, &error))
+        << error;
     ASSERT_TRUE(mirage::gfxInit(64, 64));
     ASSERT_EQ(std::string(mirage::shaderPrelude()).find("300 es") != std::string::npos, es);
     vertexBody_ = readText(assets_test::assetPath("SkinMesh4_OpticalCamouflageVS.vso"));
@@ -91,9 +60,7 @@ class CamouflageShaders : public ::testing::TestWithParam<bool> {
   }
   void TearDown() override {
     mirage::gfxShutdown();
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    closeGlContext(&context_);
   }
 
   // Links the pair; with `feedback`, captures gl_Position and vWorldNormal per vertex.
@@ -122,8 +89,7 @@ class CamouflageShaders : public ::testing::TestWithParam<bool> {
     return ok ? program : 0;
   }
 
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  testsupport::GlContext context_;
   std::string vertexBody_, pixelBody_;
 };
 

@@ -1,36 +1,21 @@
 // The renderer on an OpenGL ES 3.0 context (Mesa gives one headless too): the shaders compile
 // with the ES prelude and a frame's kinds of drawing come out as on desktop GL.
-#include <SDL.h>
-
 #include "gfx_support.h"
 #include "platform/core/log.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/shader_interface.h"
 #include "platform/image/image.h"
 #include "platform/model/model_data.h"
+#include "support/gl_context.h"
 
 namespace gfxtest {
 namespace {
 
 TEST(OpenGlEs, ModelsTrianglesAndScreensDrawOnEs30) {
   prepareScratch();
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-  SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("mirage es", 0, 0, 640, 480, SDL_WINDOW_OPENGL);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  ASSERT_NE(context, nullptr) << SDL_GetError();
-  keepDriverModulesLoaded();
-  // The desktop context the other tests use is asked for again next time.
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  testsupport::GlContext es;
+  std::string error;
+  ASSERT_TRUE(openGlContext(&es, testsupport::GlApi::Es30, 640, 480, &error)) << error;
 
   ASSERT_TRUE(mirage::gfxInit(640, 480));
   EXPECT_EQ(std::string(mirage::shaderPrelude()).rfind("#version 300 es", 0), 0u);
@@ -78,9 +63,7 @@ TEST(OpenGlEs, ModelsTrianglesAndScreensDrawOnEs30) {
   mirage::gfxShutdown();
   mirage::modelsReleaseAll();
   mirage::imagesReleaseAll();
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
-  if (previousContext) SDL_GL_MakeCurrent(previousWindow, previousContext);
+  closeGlContext(&es);
   mirage::logClose();
 }
 

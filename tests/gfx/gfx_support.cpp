@@ -1,13 +1,7 @@
 #include "gfx_support.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -18,45 +12,22 @@
 #include "platform/gfx/gfx.h"
 #include "platform/image/image.h"
 #include "platform/model/model_data.h"
+#include "support/gl_context.h"
 
 namespace gfxtest {
 
 namespace {
 
-SDL_Window* gWindow = nullptr;
-SDL_GLContext gContext = nullptr;
+testsupport::GlContext gContext;
 std::string gScratch;
 
 void openContextOnce() {
-  if (gContext) return;
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  gWindow = SDL_CreateWindow("mirage test", 0, 0, 640, 480, SDL_WINDOW_OPENGL);
-  ASSERT_NE(gWindow, nullptr) << SDL_GetError();
-  gContext = SDL_GL_CreateContext(gWindow);
-  ASSERT_NE(gContext, nullptr) << SDL_GetError();
+  if (gContext.context) return;
+  std::string error;
+  ASSERT_TRUE(openGlContext(&gContext, testsupport::GlApi::Desktop33, 640, 480, &error)) << error;
 }
 
 }  // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-void keepDriverModulesLoaded() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && info->dlpi_name[0])
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
-#else
-void keepDriverModulesLoaded() {}
-#endif
 
 Rgba Picture::at(int x, int y) const {
   const size_t i = (static_cast<size_t>(y) * width + x) * 4;
@@ -70,7 +41,7 @@ Picture readTarget() {
 }
 
 void swapBuffers() {
-  SDL_GL_SwapWindow(gWindow);
+  SDL_GL_SwapWindow(gContext.window);
 }
 
 std::string scratchDir() {

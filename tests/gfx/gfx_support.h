@@ -44,11 +44,6 @@ Spot findSpot(const Picture& p, Pred pass) {
 
 Picture readTarget();
 
-// Under the sanitizer: keeps every module loaded so far (the GL driver of a context just made)
-// for the life of the process, so the leak checker at exit does not meet what the driver held
-// in a module that is gone (as the platform's window does). Nothing otherwise.
-void keepDriverModulesLoaded();
-
 // Shows the back buffer (what present does).
 void swapBuffers();
 

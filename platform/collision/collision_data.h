@@ -71,6 +71,8 @@ struct CollisionData {
   int nx = 1, ny = 1, nz = 1;
   DVec3 origin{0, 0, 0};
   DVec3 cellSize{1, 1, 1};
+  double cellsPerUnit[3] = {1, 1, 1};  // 1 / cellSize per axis
+  int cellCount[3] = {1, 1, 1};        // nx, ny, nz
   DVec3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
   bool empty = true;      // no usable triangle at all
   double slack = 0;       // added to radii before culling so rounding never rejects a real answer
@@ -109,8 +111,15 @@ constexpr int64_t kMaxCollisionCells = int64_t(1) << 26;
 std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle> triangles, int nx,
                                                   int ny, int nz);
 
-// Grid cell of a coordinate along one axis (0 x, 1 y, 2 z), clamped into the grid.
-int collisionCellIndex(const CollisionData& data, int axis, double coord);
+// Grid cell of a coordinate along one axis (0 x, 1 y, 2 z), clamped into the grid. The
+// builder and the queries both use this one function, so they always agree on the cell.
+inline int collisionCellIndex(const CollisionData& data, int axis, double coord) {
+  const double origin = axis == 0 ? data.origin.x : (axis == 1 ? data.origin.y : data.origin.z);
+  const double cell = (coord - origin) * data.cellsPerUnit[axis];
+  if (!(cell >= 0)) return 0;
+  if (cell >= data.cellCount[axis]) return data.cellCount[axis] - 1;
+  return int(cell);
+}
 
 // Queries over the data. `frame` -1 takes every polygon, a frame number only that frame's.
 // Records come in ascending polygon number; the caller frees them with freeHitList.

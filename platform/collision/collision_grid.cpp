@@ -13,10 +13,6 @@ bool finite(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-double axisOf(DVec3 v, int axis) {
-  return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
-}
-
 // Record normal: (v1 - v0) x (v2 - v0) at unit length, or (-1, -1, -1) without a usable one.
 Vec3 recordNormal(const CollisionTriangle& t, DVec3* unit) {
   const DVec3 a = toDouble(t.vertex[0]);
@@ -51,14 +47,6 @@ void CellLists::set(size_t i, const CellItem& item) {
   hiX[i] = item.hi[0];
   hiY[i] = item.hi[1];
   hiZ[i] = item.hi[2];
-}
-
-int collisionCellIndex(const CollisionData& data, int axis, double coord) {
-  const int n = axis == 0 ? data.nx : (axis == 1 ? data.ny : data.nz);
-  const double cell = (coord - axisOf(data.origin, axis)) / axisOf(data.cellSize, axis);
-  if (!(cell >= 0)) return 0;
-  if (cell >= n) return n - 1;
-  return int(cell);
 }
 
 std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle> triangles, int nx,
@@ -154,6 +142,12 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
   const DVec3 extent = hi - lo;
   auto cellOf = [](double e, int n) { return e > 0 ? e / n : 1.0; };
   data->cellSize = {cellOf(extent.x, nx), cellOf(extent.y, ny), cellOf(extent.z, nz)};
+  data->cellsPerUnit[0] = 1.0 / data->cellSize.x;
+  data->cellsPerUnit[1] = 1.0 / data->cellSize.y;
+  data->cellsPerUnit[2] = 1.0 / data->cellSize.z;
+  data->cellCount[0] = nx;
+  data->cellCount[1] = ny;
+  data->cellCount[2] = nz;
   const double reach = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(lo.z), std::fabs(hi.x),
                                  std::fabs(hi.y), std::fabs(hi.z)});
   data->slack = 1e-9 * (1 + reach);

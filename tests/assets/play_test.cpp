@@ -1,12 +1,9 @@
 // The game on its own assets, run by mirage-replay: the player stands at the origin, running
 // into a wall stops, and every wanderer comes down onto a floor and keeps to the floors.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +14,8 @@
 
 #include "asset_support.h"
 #include "platform/image/image.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -51,32 +50,22 @@ class Trace {
   std::vector<std::vector<double>> rows_;
 };
 
-class Play : public ::testing::Test {
+class Play : public testsupport::TempFolderTest {
  protected:
-  void SetUp() override {
-    // A folder of this run's own: other builds run the same tests at the same time.
-    std::string pattern = (fs::temp_directory_path() / "mirage-play-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  Play() : TempFolderTest("mirage-play") {}
 
   // Runs the game for `frames` frames on the generated assets with the given input lines.
   Trace run(int frames, int seed, const std::string& input) {
-    std::ofstream(dir_ / "input.txt") << input;
+    const fs::path inputFile = write("input.txt", input);
     const std::string command =
         std::string(MIRAGE_BINARY_DIR) + "/tools/replay/mirage-replay --assets " +
         (fs::path(MIRAGE_BINARY_DIR) / "assets").string() + " --frames " + std::to_string(frames) +
-        " --seed " + std::to_string(seed) + " --input " + (dir_ / "input.txt").string() +
-        " --trace " + (dir_ / "trace.txt").string() + " > " + (dir_ / "output.txt").string() +
-        " 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream output(dir_ / "output.txt");
-    std::stringstream said;
-    said << output.rdbuf();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << said.str();
+        " --seed " + std::to_string(seed) + " --input " + inputFile.string() + " --trace " +
+        (dir_ / "trace.txt").string();
+    const testsupport::ToolRun said = testsupport::runTool(command);
+    EXPECT_EQ(said.exitCode, 0) << command << "\n" << said.output;
     Trace trace;
-    EXPECT_TRUE(trace.read(dir_ / "trace.txt")) << command << "\n" << said.str();
+    EXPECT_TRUE(trace.read(dir_ / "trace.txt")) << command << "\n" << said.output;
     EXPECT_EQ(trace.frames(), frames);
     return trace;
   }
@@ -95,22 +84,19 @@ class Play : public ::testing::Test {
         continue;
       fs::copy_file(entry.path(), folder / file);
     }
-    std::ofstream(dir_ / "input.txt") << input;
+    const fs::path inputFile = write("input.txt", input);
     const fs::path png = dir_ / (name + ".png");
-    const std::string command = std::string(MIRAGE_BINARY_DIR) +
-                                "/tools/replay/mirage-replay --assets " + folder.string() +
-                                " --frames " + std::to_string(frame) + " --seed 1 --input " +
-                                (dir_ / "input.txt").string() + " --capture " +
-                                std::to_string(frame) + ":" + png.string() + " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const std::string command =
+        std::string(MIRAGE_BINARY_DIR) + "/tools/replay/mirage-replay --assets " + folder.string() +
+        " --frames " + std::to_string(frame) + " --seed 1 --input " + inputFile.string() +
+        " --capture " + std::to_string(frame) + ":" + png.string();
+    const testsupport::ToolRun said = testsupport::runTool(command);
+    EXPECT_EQ(said.exitCode, 0) << command << "\n" << said.output;
     std::string error;
     auto image = mirage::decodeImageFile(png.string(), &error);
     EXPECT_TRUE(image) << error;
     return image;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(Play, PlayerStandsOnTheGroundAtTheOrigin) {

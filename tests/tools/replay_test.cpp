@@ -1,65 +1,39 @@
 // mirage-replay as a user runs it: argument and input errors, and a trace that a seed and an
 // input file reproduce byte for byte.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-  int exitCode;
-  std::string output;  // stdout and stderr
-};
+using testsupport::readFile;
+using testsupport::ToolRun;
 
 const std::string kReplay = std::string(MIRAGE_BINARY_DIR) + "/tools/replay/mirage-replay";
 
 ToolRun replay(const std::string& args) {
-  ToolRun run{-1, {}};
-  FILE* p = popen((kReplay + " " + args + " 2>&1").c_str(), "r");
-  if (!p) return run;
-  char buffer[512];
-  while (size_t n = fread(buffer, 1, sizeof buffer, p)) run.output.append(buffer, n);
-  const int status = pclose(p);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return testsupport::runTool(kReplay + " " + args);
 }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class Replay : public ::testing::Test {
+class Replay : public testsupport::TempFolderTest {
  protected:
+  Replay() : TempFolderTest("mirage-replay") {}
   void SetUp() override {
-    // A folder of its own: other builds of these tests may run on the same machine.
-    std::string pattern = (fs::temp_directory_path() / "mirage-replay-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_NO_FATAL_FAILURE(TempFolderTest::SetUp());
     // The generated assets when they have been built, else an empty folder of our own.
     const fs::path built = fs::path(MIRAGE_BINARY_DIR) / "assets";
     assets_ = fs::exists(built / "DxChara.x") ? built : dir_;
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return dir_ / name;
-  }
 
   std::string common() const { return "--assets " + assets_.string(); }
 
-  fs::path dir_, assets_;
+  fs::path assets_;
 };
 
 TEST_F(Replay, BadArgumentsGiveAMessageAndExitCode2) {

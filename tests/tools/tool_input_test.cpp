@@ -1,54 +1,31 @@
 // Bad input to the three command-line tools: each refuses it with a message that says what is
 // wrong and a non-zero exit code, and none of them crashes (a crash shows as no exit code).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
+
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int exitCode = -1;  // -1 when the tool did not exit normally
-  std::string output;
-};
-
 const std::string kTools = std::string(MIRAGE_BINARY_DIR) + "/tools/";
 const std::string kFloorWall = std::string(MIRAGE_FIXTURES_DIR) + "/collision_floor_wall.mqo";
 
-ToolRun runTool(const std::string& command, const fs::path& stdinFile) {
-  ToolRun run;
-  const std::string line = command + " < " + stdinFile.string() + " 2>&1";
-  FILE* p = popen(line.c_str(), "r");
-  if (!p) return run;
-  char buffer[512];
-  while (size_t n = fread(buffer, 1, sizeof buffer, p)) run.output.append(buffer, n);
-  const int status = pclose(p);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-class ToolInput : public ::testing::Test {
+class ToolInput : public testsupport::TempFolderTest {
  protected:
+  ToolInput() : TempFolderTest("mirage-tool-input") {}
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "mirage-tool-input-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_NO_FATAL_FAILURE(TempFolderTest::SetUp());
     fs::create_directories(dir_ / "folder.x");
     write("broken.x", "xof 0303txt 0032\nFrame A { FrameTransformMatrix { 1, 2; } }\n");
     write("empty", "");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return dir_ / name;
-  }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   struct Case {
@@ -60,14 +37,13 @@ class ToolInput : public ::testing::Test {
   void check(const std::string& tool, const std::vector<Case>& cases) {
     for (const Case& c : cases) {
       const fs::path in = write("stdin.txt", c.input);
-      const ToolRun r = runTool(kTools + tool + " " + c.args, in);
+      const testsupport::ToolRun r =
+          testsupport::runTool(kTools + tool + " " + c.args + " < " + in.string());
       EXPECT_EQ(r.exitCode, c.exitCode) << tool << " " << c.args << "\n" << r.output;
-      EXPECT_NE(r.output.find(c.message), std::string::npos)
-          << tool << " " << c.args << "\n" << r.output;
+      EXPECT_NE(r.output.find(c.message), std::string::npos) << tool << " " << c.args << "\n"
+                                                             << r.output;
     }
   }
-
-  fs::path dir_;
 };
 
 TEST_F(ToolInput, ModelInfo) {

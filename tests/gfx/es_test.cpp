@@ -42,11 +42,7 @@ TEST(OpenGlEs, ModelsTrianglesAndScreensDrawOnEs30) {
   EXPECT_NEAR(inScreen.at(256, 256).r, 127, 2);
   EXPECT_EQ(inScreen.at(256, 256 - 100).r, 255);
 
-  const char* passPixel =
-      "uniform sampler2D uTexture0; uniform vec2 uTargetSize;"
-      " layout(location = 0) out vec4 fragColor;"
-      " void main() { fragColor = texture(uTexture0, gl_FragCoord.xy / uTargetSize); }";
-  const int ps = loadPixelShader(writeFile("es_pass.pso", passPixel).c_str());
+  const int ps = loadPixelShader(writeFile("es_pass.pso", kScreenPassPixelShader).c_str());
   ASSERT_GT(ps, 0) << logText();
   ASSERT_EQ(setDrawTarget(DrawTargetBackBuffer), 0);
   clearTarget(nullptr);

@@ -14,46 +14,6 @@ namespace {
 constexpr double kXs = 1.7320508 * 0.75, kYs = 1.7320508;
 constexpr float kEyeDistance = 1000;  // eye (0, 0, -1000), target the origin
 
-// The camouflage pair reduced to its contract: the stage behind each pixel, unchanged.
-const char* kPassVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aTexCoord;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aBoneIndices;
-layout(location = 5) in vec4 aBoneWeights;
-uniform mat4 uWorld;
-uniform mat4 uView;
-uniform mat4 uProjection;
-uniform mat4 uBones[MIRAGE_MAX_BONES];
-uniform int uSkinned;
-out vec3 vWorldPosition;
-out vec3 vWorldNormal;
-out vec3 vViewNormal;
-out vec2 vTexCoord;
-out vec4 vColor;
-void main() {
-  mat4 skin = uBones[int(aBoneIndices.x)] * aBoneWeights.x
-            + uBones[int(aBoneIndices.y)] * aBoneWeights.y
-            + uBones[int(aBoneIndices.z)] * aBoneWeights.z
-            + uBones[int(aBoneIndices.w)] * aBoneWeights.w;
-  mat4 model = uSkinned == 1 ? skin : uWorld;
-  vec4 world = model * vec4(aPosition, 1.0);
-  vWorldPosition = world.xyz;
-  vWorldNormal = normalize(mat3(model) * aNormal);
-  vViewNormal = mat3(uView) * vWorldNormal;
-  vTexCoord = aTexCoord;
-  vColor = aColor;
-  gl_Position = uProjection * uView * world;
-}
-)";
-const char* kPassPixel = R"(
-uniform sampler2D uTexture0;
-uniform vec2 uTargetSize;
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = texture(uTexture0, gl_FragCoord.xy / uTargetSize); }
-)";
-
 const float kRed[4] = {1, 0, 0, 1};
 const float kGreen[4] = {0, 1, 0, 1};
 const float kWhite[4] = {1, 1, 1, 1};
@@ -233,8 +193,9 @@ class Camouflage : public Frame {
 };
 
 TEST_F(Camouflage, CharactersShowTheStageBehindThem) {
-  gCamoVertexShader = loadVertexShader(writeFile("pass.vso", kPassVertex).c_str());
-  gCamoPixelShader = loadPixelShader(writeFile("pass.pso", kPassPixel).c_str());
+  // The camouflage pair reduced to its contract: the stage behind each pixel, unchanged.
+  gCamoVertexShader = loadVertexShader(writeFile("pass.vso", skinnedVertexShader()).c_str());
+  gCamoPixelShader = loadPixelShader(writeFile("pass.pso", kScreenPassPixelShader).c_str());
   ASSERT_GT(gCamoVertexShader, 0) << logText();
   ASSERT_GT(gCamoPixelShader, 0) << logText();
   DrawFrame();

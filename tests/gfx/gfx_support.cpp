@@ -83,6 +83,50 @@ std::string logText() {
   return s.str();
 }
 
+std::string skinnedVertexShader(const std::string& worldShift) {
+  const std::string shift = worldShift.empty() ? "" : " + " + worldShift;
+  return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aTexCoord;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aBoneIndices;
+layout(location = 5) in vec4 aBoneWeights;
+uniform mat4 uWorld;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform mat4 uBones[MIRAGE_MAX_BONES];
+uniform int uSkinned;
+out vec3 vWorldPosition;
+out vec3 vWorldNormal;
+out vec3 vViewNormal;
+out vec2 vTexCoord;
+out vec4 vColor;
+void main() {
+  mat4 skin = uBones[int(aBoneIndices.x)] * aBoneWeights.x
+            + uBones[int(aBoneIndices.y)] * aBoneWeights.y
+            + uBones[int(aBoneIndices.z)] * aBoneWeights.z
+            + uBones[int(aBoneIndices.w)] * aBoneWeights.w;
+  mat4 model = uSkinned == 1 ? skin : uWorld;
+  vec4 world = model * vec4(aPosition, 1.0))" +
+         shift + R"(;
+  vWorldPosition = world.xyz;
+  vWorldNormal = normalize(mat3(model) * aNormal);
+  vViewNormal = mat3(uView) * vWorldNormal;
+  vTexCoord = aTexCoord;
+  vColor = aColor;
+  gl_Position = uProjection * uView * world;
+}
+)";
+}
+
+const char* const kScreenPassPixelShader = R"(
+uniform sampler2D uTexture0;
+uniform vec2 uTargetSize;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uTexture0, gl_FragCoord.xy / uTargetSize); }
+)";
+
 void squareAt(TexVertex out[6], Vec3 c, float h, Color32 colour, float u0, float u1) {
   // Seen from -Z with +Y up, top-left, top-right, bottom-right is clockwise on screen.
   const Vec3 tl{c.x - h, c.y + h, c.z}, tr{c.x + h, c.y + h, c.z};

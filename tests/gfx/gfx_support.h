@@ -60,6 +60,13 @@ std::string fixture(const std::string& name);
 // Everything written to Log.txt so far.
 std::string logText();
 
+// User shader texts. A vertex shader that skins and fills every varying as the platform's own
+// does, with `worldShift` (a GLSL vec4, "" for none) added to the world position.
+std::string skinnedVertexShader(const std::string& worldShift = "");
+// A pixel shader that shows what texture slot 0 holds under each pixel of the target (the
+// camouflage pair's contract: the stage behind the character, unchanged).
+extern const char* const kScreenPassPixelShader;
+
 // An axis-aligned square in the plane z = const facing the camera at -Z (clockwise on screen).
 void squareAt(TexVertex out[6], Vec3 centre, float half, Color32 colour, float u0 = 0,
               float u1 = 1);

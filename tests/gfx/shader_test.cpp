@@ -6,38 +6,7 @@ namespace gfxtest {
 namespace {
 
 // The platform's own vertex shader, written as a user would, moved 200 units along +X.
-const char* kShiftedVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aTexCoord;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aBoneIndices;
-layout(location = 5) in vec4 aBoneWeights;
-uniform mat4 uWorld;
-uniform mat4 uView;
-uniform mat4 uProjection;
-uniform mat4 uBones[MIRAGE_MAX_BONES];
-uniform int uSkinned;
-out vec3 vWorldPosition;
-out vec3 vWorldNormal;
-out vec3 vViewNormal;
-out vec2 vTexCoord;
-out vec4 vColor;
-void main() {
-  mat4 skin = uBones[int(aBoneIndices.x)] * aBoneWeights.x
-            + uBones[int(aBoneIndices.y)] * aBoneWeights.y
-            + uBones[int(aBoneIndices.z)] * aBoneWeights.z
-            + uBones[int(aBoneIndices.w)] * aBoneWeights.w;
-  mat4 model = uSkinned == 1 ? skin : uWorld;
-  vec4 world = model * vec4(aPosition, 1.0) + vec4(200.0, 0.0, 0.0, 0.0);
-  vWorldPosition = world.xyz;
-  vWorldNormal = normalize(mat3(model) * aNormal);
-  vViewNormal = mat3(uView) * vWorldNormal;
-  vTexCoord = aTexCoord;
-  vColor = aColor;
-  gl_Position = uProjection * uView * world;
-}
-)";
+const std::string kShiftedVertex = skinnedVertexShader("vec4(200.0, 0.0, 0.0, 0.0)");
 
 const char* kMagentaPixel = R"(
 layout(location = 0) out vec4 fragColor;

@@ -10,6 +10,7 @@
 
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
+#include "platform/image/jpeg_tables.h"
 #include "platform/image/tga_length.h"
 #include "platform/platform.h"
 
@@ -46,6 +47,13 @@ void setImageGpuReleaseHook(void (*hook)(uint32_t texture)) {
 std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::string* error) {
   if (!data || size == 0 || size > 0x7fffffff) {
     if (error) *error = "empty or oversized image file";
+    return nullptr;
+  }
+  // Before the decoder looks at it at all (even its header reader builds the tables).
+  std::string jpegReason;
+  if (size >= 2 && data[0] == 0xff && data[1] == 0xd8 &&
+      !jpegHuffmanTablesFit(data, size, &jpegReason)) {
+    if (error) *error = "corrupt JPEG: " + jpegReason;
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;

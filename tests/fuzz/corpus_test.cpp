@@ -89,3 +89,18 @@ TEST(FuzzCorpus, ImageTooLargeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A JPEG whose Huffman table counts more than 256 codes: the decoder would write past its
+// table; it is refused before the decoder reads it (found by fuzz-image).
+TEST(FuzzCorpus, JpegHuffmanTableWithTooManyCodesIsRefused) {
+  const std::vector<uint8_t> bytes =
+      readBytes(kCorpus / "image" / "crash-jpeg-huffman-over-256-codes.jpg");
+  ASSERT_FALSE(bytes.empty());
+  std::string error;
+  EXPECT_EQ(mirage::decodeImageMemory(bytes.data(), bytes.size(), &error), nullptr);
+  EXPECT_NE(error.find("corrupt JPEG"), std::string::npos) << error;
+}
+
+}  // namespace

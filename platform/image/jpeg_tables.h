@@ -1,0 +1,16 @@
+// The JPEG decoder we use trusts the code counts of a Huffman table: more than 256 codes in one
+// table write past the end of its symbol sizes. This walks a JPEG's segments (also those
+// between the scans of a progressive file) and checks every table before the decoder runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace mirage {
+
+// For bytes that start with the JPEG start-of-image marker: false with *reason set when a
+// Huffman table holds more than 256 codes or runs past its segment.
+bool jpegHuffmanTablesFit(const uint8_t* data, size_t size, std::string* reason);
+
+}  // namespace mirage

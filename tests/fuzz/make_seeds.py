@@ -3,7 +3,9 @@
 
 The seeds are small models and images written here by hand: a skinned, animated .x in text,
 the same in binary (32- and 64-bit floats) and compressed (bzip, tzip), .mqo documents with the
-chunks the reader knows and skips, and tiny TGA, PNG and BMP images. Run it from anywhere;
+chunks the reader knows and skips, and tiny TGA, PNG and BMP images. The one JPEG seed,
+image/seed-rgb8x6.jpg (an 8 x 6 gradient at quality 80), was written once with stb_image_write's
+stbi_write_jpg, since there is no JPEG encoder here. Run it from anywhere;
 inputs the fuzzers found (crash-*, named by what they once broke) sit beside the seeds and are
 not touched.
 """

@@ -21,77 +21,61 @@ Rgba shade(int r, int g, int b, int jitter) {
   return {c(r), c(g), c(b), 255};
 }
 
+// A picture whose texel (x, y) is texel(x, y, j), j being that texel's grain for `seed`.
+template <typename Texel>
+Picture paint(int seed, Texel texel) {
+  Picture p(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) p.at(x, y) = texel(x, y, grain(x, y, seed));
+  return p;
+}
+
 // Four by four squares with a thin dark seam around each.
 Picture checker() {
-  Picture p(kSize, kSize);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      bool light = ((x / 16) + (y / 16)) % 2 == 0;
-      bool seam = x % 16 == 0 || y % 16 == 0;
-      int j = grain(x, y, 1);
-      p.at(x, y) =
-          seam ? shade(60, 62, 70, j) : (light ? shade(214, 212, 202, j) : shade(92, 108, 128, j));
-    }
-  }
-  return p;
+  return paint(1, [](int x, int y, int j) {
+    bool light = ((x / 16) + (y / 16)) % 2 == 0;
+    bool seam = x % 16 == 0 || y % 16 == 0;
+    return seam ? shade(60, 62, 70, j) : (light ? shade(214, 212, 202, j) : shade(92, 108, 128, j));
+  });
 }
 
 // Two by two terracotta tiles with grout.
 Picture tiles() {
-  Picture p(kSize, kSize);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      bool grout = x % 32 < 2 || y % 32 < 2;
-      bool alt = ((x / 32) + (y / 32)) % 2 == 0;
-      int j = grain(x, y, 2);
-      p.at(x, y) =
-          grout ? shade(210, 200, 180, j) : (alt ? shade(186, 96, 58, j) : shade(160, 80, 50, j));
-    }
-  }
-  return p;
+  return paint(2, [](int x, int y, int j) {
+    bool grout = x % 32 < 2 || y % 32 < 2;
+    bool alt = ((x / 32) + (y / 32)) % 2 == 0;
+    return grout ? shade(210, 200, 180, j) : (alt ? shade(186, 96, 58, j) : shade(160, 80, 50, j));
+  });
 }
 
 // Diagonal warning stripes for the ramps.
 Picture stripes() {
-  Picture p(kSize, kSize);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      bool yellow = ((x + y) / 16) % 2 == 0;
-      int j = grain(x, y, 3);
-      p.at(x, y) = yellow ? shade(232, 190, 40, j) : shade(40, 40, 44, j);
-    }
-  }
-  return p;
+  return paint(3, [](int x, int y, int j) {
+    bool yellow = ((x + y) / 16) % 2 == 0;
+    return yellow ? shade(232, 190, 40, j) : shade(40, 40, 44, j);
+  });
 }
 
-// Four courses of bricks, each course offset by half a brick.
+// Four courses of bricks, each course offset by half a brick; each brick a little lighter or
+// darker than its neighbours.
 Picture bricks() {
-  Picture p(kSize, kSize);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      int course = y / 16;
-      int shifted = x + (course % 2) * 16;
-      bool mortar = y % 16 < 2 || shifted % 32 < 2;
-      int j = grain(x, y, 4) + ((shifted / 32 + course) % 3) * 6;
-      p.at(x, y) = mortar ? shade(188, 184, 176, j) : shade(150, 70, 52, j);
-    }
-  }
-  return p;
+  return paint(4, [](int x, int y, int j) {
+    int course = y / 16;
+    int shifted = x + (course % 2) * 16;
+    bool mortar = y % 16 < 2 || shifted % 32 < 2;
+    j += ((shifted / 32 + course) % 3) * 6;
+    return mortar ? shade(188, 184, 176, j) : shade(150, 70, 52, j);
+  });
 }
 
 // Vertical panels with bright edges, for pillars and the tower.
 Picture panels() {
-  Picture p(kSize, kSize);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      int px = x % 16;
-      bool edge = px < 2 || y % 32 < 2;
-      int j = grain(x, y, 5);
-      int band = (x / 16) % 2 ? 12 : 0;
-      p.at(x, y) = edge ? shade(230, 236, 240, j) : shade(70 + band, 120 + band, 150 + band, j);
-    }
-  }
-  return p;
+  return paint(5, [](int x, int y, int j) {
+    int px = x % 16;
+    bool edge = px < 2 || y % 32 < 2;
+    int band = (x / 16) % 2 ? 12 : 0;
+    return edge ? shade(230, 236, 240, j) : shade(70 + band, 120 + band, 150 + band, j);
+  });
 }
 
 }  // namespace

@@ -293,6 +293,18 @@ int loadUserShader(const char* file, GLenum stage) {
   return handle;
 }
 
+// Selects a user shader of `table` into *selected; 0 or below selects the platform's own. A
+// handle the table does not hold leaves the selection as it was.
+int selectUserShader(const HandleTable<UserShader>& table, int shader, int* selected) {
+  if (shader <= 0) {
+    *selected = -1;
+    return 0;
+  }
+  if (!table.get(shader)) return -1;
+  *selected = shader;
+  return 0;
+}
+
 }  // namespace
 
 const char* shaderPrelude() {
@@ -400,23 +412,11 @@ int loadPixelShader(const char* file) {
 }
 
 int useVertexShader(int shader) {
-  if (shader <= 0) {
-    gfx().userVertexShader = -1;
-    return 0;
-  }
-  if (!programs().vertexShaders.get(shader)) return -1;
-  gfx().userVertexShader = shader;
-  return 0;
+  return mirage::selectUserShader(programs().vertexShaders, shader, &gfx().userVertexShader);
 }
 
 int usePixelShader(int shader) {
-  if (shader <= 0) {
-    gfx().userPixelShader = -1;
-    return 0;
-  }
-  if (!programs().pixelShaders.get(shader)) return -1;
-  gfx().userPixelShader = shader;
-  return 0;
+  return mirage::selectUserShader(programs().pixelShaders, shader, &gfx().userPixelShader);
 }
 
 int modelUserShaders(int on) {

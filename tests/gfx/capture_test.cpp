@@ -8,10 +8,7 @@ namespace {
 
 TEST_F(GfxTest, CaptureWritesTheShownPictureFromAnyTarget) {
   const int screen = createScreen(64, 64, 0);
-  setDrawTarget(DrawTargetBackBuffer);
-  clearTarget(nullptr);
-  setCamera(Vec3{0, 0, -1000}, Vec3{0, 0, 0});
-  setLighting(0);
+  frontViewUnlit();
   // A red square in the top left quarter of the screen.
   TexVertex v[6];
   squareAt(v, Vec3{-200, 150, 0}, 40, packColor(255, 0, 0, 255));

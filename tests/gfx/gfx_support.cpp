@@ -40,6 +40,13 @@ Picture readTarget() {
   return p;
 }
 
+void frontViewUnlit() {
+  setDrawTarget(DrawTargetBackBuffer);
+  clearTarget(nullptr);
+  setCamera(Vec3{0, 0, -1000}, Vec3{0, 0, 0});
+  setLighting(0);
+}
+
 void swapBuffers() {
   SDL_GL_SwapWindow(gContext.window);
 }

@@ -44,6 +44,10 @@ Spot findSpot(const Picture& p, Pred pass) {
 
 Picture readTarget();
 
+// The view most render tests draw in: the back buffer cleared, the camera at (0, 0, -1000)
+// looking at the origin, lighting off.
+void frontViewUnlit();
+
 // Shows the back buffer (what present does).
 void swapBuffers();
 

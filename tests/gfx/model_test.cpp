@@ -14,10 +14,7 @@ class Models : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
-    setDrawTarget(DrawTargetBackBuffer);
-    clearTarget(nullptr);
-    setCamera(Vec3{0, 0, -1000}, Vec3{0, 0, 0});
-    setLighting(0);
+    frontViewUnlit();
   }
   int quadModel(const char* name, float z, const float rgba[4], float half = 200) {
     XModel m;

@@ -26,10 +26,7 @@ class Shaders : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
-    setDrawTarget(DrawTargetBackBuffer);
-    clearTarget(nullptr);
-    setCamera(Vec3{0, 0, -1000}, Vec3{0, 0, 0});
-    setLighting(0);
+    frontViewUnlit();
     XModel m;
     m.quads.push_back(facingQuad(Vec3{0, 0, 0}, 50, kRed));
     quad_ = loadXModel("quad.x", m);

@@ -14,10 +14,7 @@ class Triangles : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
-    setDrawTarget(DrawTargetBackBuffer);
-    clearTarget(nullptr);
-    setCamera(Vec3{0, 0, -1000}, Vec3{0, 0, 0});
-    setLighting(0);
+    frontViewUnlit();
   }
   // A square over the middle of the screen, 2 x kSquareHalfPixels across.
   void square(Color32 colour, int image, int transparent, float z = 0, float u0 = 0, float u1 = 1) {

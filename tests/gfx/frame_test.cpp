@@ -52,6 +52,14 @@ class Frame : public GfxTest {
     setDrawTarget(DrawTargetBackBuffer);
     clearTarget(nullptr);
   }
+  // The stage: a red marker at the centre of the screen and a green one near its left edge.
+  void loadMarkerStage() {
+    XModel stage;
+    stage.quads.push_back(facingQuad(Vec3{0, 0, 500}, 20, kRed));
+    stage.quads.push_back(
+        facingQuad(Vec3{static_cast<float>(-0.9 * 1500 / kXs), 0, 500}, 20, kGreen));
+    gStageModel = loadXModel("markers.x", stage);
+  }
   Picture camoPicture() {
     setDrawTarget(gCamoScreen);
     Picture p = readTarget();
@@ -61,12 +69,7 @@ class Frame : public GfxTest {
 };
 
 TEST_F(Frame, CamoPictureAndScreenAgreePointForPoint) {
-  // A red stage corner at the centre of the screen and a green one near its left edge.
-  XModel stage;
-  stage.quads.push_back(facingQuad(Vec3{0, 0, 500}, 20, kRed));
-  stage.quads.push_back(
-      facingQuad(Vec3{static_cast<float>(-0.9 * 1500 / kXs), 0, 500}, 20, kGreen));
-  gStageModel = loadXModel("markers.x", stage);
+  loadMarkerStage();
   DrawFrame();
   const Picture screen = readTarget();
   const Picture camo = camoPicture();
@@ -100,11 +103,7 @@ TEST_F(Frame, WithoutTheCamoScreenTheStageIsDrawnTwiceOnScreen) {
   // The camouflage pass falls through to the back buffer with aspect factor 0.75, so the left
   // marker lands once at 0.75 x 0.75 of its place and once, from the normal pass, where it
   // belongs; the centre marker stays at the centre.
-  XModel stage;
-  stage.quads.push_back(facingQuad(Vec3{0, 0, 500}, 20, kRed));
-  stage.quads.push_back(
-      facingQuad(Vec3{static_cast<float>(-0.9 * 1500 / kXs), 0, 500}, 20, kGreen));
-  gStageModel = loadXModel("markers.x", stage);
+  loadMarkerStage();
   gCamoScreen = -1;
   DrawFrame();
   const Picture screen = readTarget();

@@ -51,8 +51,7 @@ std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::
   }
   // Before the decoder looks at it at all (even its header reader builds the tables).
   std::string jpegReason;
-  if (size >= 2 && data[0] == 0xff && data[1] == 0xd8 &&
-      !jpegHuffmanTablesFit(data, size, &jpegReason)) {
+  if (!jpegHuffmanTablesFit(data, size, &jpegReason)) {
     if (error) *error = "corrupt JPEG: " + jpegReason;
     return nullptr;
   }

@@ -28,7 +28,12 @@ bool jpegHuffmanTablesFit(const uint8_t* data, size_t size, std::string* reason)
     if (reason) *reason = why;
     return false;
   };
-  size_t at = 2;  // after the start-of-image marker
+  // The start-of-image marker, after any number of fill bytes (the decoder allows them too).
+  size_t at = 0;
+  if (size < 2 || data[0] != 0xff) return true;
+  while (at < size && data[at] == 0xff) ++at;
+  if (at >= size || data[at] != 0xd8) return true;
+  ++at;
   while (at + 1 < size) {
     if (data[at] != 0xff) return true;  // not a marker: the decoder decides
     while (at + 1 < size && data[at + 1] == 0xff) ++at;  // fill bytes

@@ -9,8 +9,9 @@
 
 namespace mirage {
 
-// For bytes that start with the JPEG start-of-image marker: false with *reason set when a
-// Huffman table holds more than 256 codes or runs past its segment.
+// False with *reason set when the bytes start with the JPEG start-of-image marker (after any
+// fill bytes) and a Huffman table holds more than 256 codes or runs past its segment; true
+// for anything else.
 bool jpegHuffmanTablesFit(const uint8_t* data, size_t size, std::string* reason);
 
 }  // namespace mirage

@@ -94,13 +94,16 @@ namespace {
 
 // A JPEG whose Huffman table counts more than 256 codes: the decoder would write past its
 // table; it is refused before the decoder reads it (found by fuzz-image).
+// The second starts with fill bytes before its start-of-image marker, which the decoder takes.
 TEST(FuzzCorpus, JpegHuffmanTableWithTooManyCodesIsRefused) {
-  const std::vector<uint8_t> bytes =
-      readBytes(kCorpus / "image" / "crash-jpeg-huffman-over-256-codes.jpg");
-  ASSERT_FALSE(bytes.empty());
-  std::string error;
-  EXPECT_EQ(mirage::decodeImageMemory(bytes.data(), bytes.size(), &error), nullptr);
-  EXPECT_NE(error.find("corrupt JPEG"), std::string::npos) << error;
+  for (const char* name :
+       {"crash-jpeg-huffman-over-256-codes.jpg", "crash-jpeg-fill-bytes-before-start.jpg"}) {
+    const std::vector<uint8_t> bytes = readBytes(kCorpus / "image" / name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    std::string error;
+    EXPECT_EQ(mirage::decodeImageMemory(bytes.data(), bytes.size(), &error), nullptr) << name;
+    EXPECT_NE(error.find("corrupt JPEG"), std::string::npos) << name << ": " << error;
+  }
 }
 
 }  // namespace

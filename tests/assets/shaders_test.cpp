@@ -6,23 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "asset_support.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/shader_interface.h"
+#include "support/files.h"
 #include "support/gl_context.h"
 
 namespace {
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 GLuint compile(GLenum kind, const std::string& body, std::string* log) {
   const std::string source = std::string(mirage::shaderPrelude()) + body;
@@ -53,8 +45,9 @@ class CamouflageShaders : public ::testing::TestWithParam<bool> {
         << error;
     ASSERT_TRUE(mirage::gfxInit(64, 64));
     ASSERT_EQ(std::string(mirage::shaderPrelude()).find("300 es") != std::string::npos, es);
-    vertexBody_ = readText(assets_test::assetPath("SkinMesh4_OpticalCamouflageVS.vso"));
-    pixelBody_ = readText(assets_test::assetPath("SkinMesh4_OpticalCamouflagePS.pso"));
+    vertexBody_ =
+        testsupport::readFile(assets_test::assetPath("SkinMesh4_OpticalCamouflageVS.vso"));
+    pixelBody_ = testsupport::readFile(assets_test::assetPath("SkinMesh4_OpticalCamouflagePS.pso"));
     ASSERT_FALSE(vertexBody_.empty());
     ASSERT_FALSE(pixelBody_.empty());
   }

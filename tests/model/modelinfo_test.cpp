@@ -4,10 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "model_test_support.h"
+#include "support/files.h"
 
 namespace mirage {
 namespace {
@@ -26,13 +25,8 @@ ToolRun modelinfo(const std::string& args) {
                               "/tools/modelinfo/mirage-modelinfo " + args + " > " +
                               (dir / "out").string() + " 2> " + (dir / "err").string();
   const int status = std::system(command.c_str());
-  auto slurp = [](const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  ToolRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
+  ToolRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::readFile(dir / "out"),
+            testsupport::readFile(dir / "err")};
   fs::remove_all(dir);
   return r;
 }

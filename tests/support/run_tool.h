@@ -1,7 +1,6 @@
 // Running one of the command-line tools as a user does, from a test.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 namespace testsupport {
@@ -13,8 +12,5 @@ struct ToolRun {
 
 // Runs the shell command line and captures what it prints.
 ToolRun runTool(const std::string& commandLine);
-
-// The whole file, or "" when it cannot be read.
-std::string readFile(const std::filesystem::path& path);
 
 }  // namespace testsupport

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/files.h"
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
 

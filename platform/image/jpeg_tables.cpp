@@ -35,7 +35,10 @@ bool jpegHuffmanTablesFit(const uint8_t* data, size_t size, std::string* reason)
   if (at >= size || data[at] != 0xd8) return true;
   ++at;
   while (at + 1 < size) {
-    if (data[at] != 0xff) return true;  // not a marker: the decoder decides
+    if (data[at] != 0xff) {  // padding between segments: the decoder scans on for a marker
+      ++at;
+      continue;
+    }
     while (at + 1 < size && data[at + 1] == 0xff) ++at;  // fill bytes
     if (at + 1 >= size) return true;
     const uint8_t marker = data[at + 1];

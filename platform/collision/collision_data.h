@@ -47,8 +47,19 @@ struct CellItem {
   float lo[3], hi[3];
 };
 
+// The rejection pass works on whole groups of this many entries (one vector of floats), so
+// the lists and its scratch run that far past their last entry and a short run costs one
+// vector step rather than a scalar tail.
+constexpr size_t kRejectGroup = 4;
+
+// Rounds a count of entries up to whole rejection groups.
+inline size_t wholeRejectGroups(size_t n) {
+  return (n + kRejectGroup - 1) / kRejectGroup * kRejectGroup;
+}
+
 // All cells' entries back to back, one array per field, so that the rejection pass over a run
-// of entries is a plain loop over floats that the compiler turns into vector code.
+// of entries is a plain loop over floats that the compiler turns into vector code. The
+// arrays hold kRejectGroup - 1 entries of padding at the end.
 struct CellLists {
   std::vector<uint32_t> poly;
   std::vector<float> nx, ny, nz, offset;
@@ -67,7 +78,11 @@ struct CollisionData {
   std::vector<TriangleSides> sides;
   std::vector<uint8_t> usable;  // 0 for a triangle with a non-finite corner (never reported)
 
-  // Grid: cells[x + nx * (y + ny * z)] holds items[cellStart[c] .. cellStart[c + 1]).
+  // Grid: each row of cells along x (one y and z) keeps its entries in 2 * nx slots, slot s
+  // holding items[slotStart[s] .. slotStart[s + 1]). Slot x of a row lists the triangles that
+  // reach cell x from a cell to its left; slot nx + x those whose box begins in cell x. A
+  // query over cells x0..x1 of a row reads slot x0 and slots nx + x0 .. nx + x1, which lie
+  // back to back: every triangle of the row once, instead of once per cell it covers.
   int nx = 1, ny = 1, nz = 1;
   DVec3 origin{0, 0, 0};
   DVec3 cellSize{1, 1, 1};
@@ -77,7 +92,7 @@ struct CollisionData {
   bool empty = true;      // no usable triangle at all
   double slack = 0;       // added to radii before culling so rounding never rejects a real answer
   double coordReach = 0;  // largest coordinate size of the bounds
-  std::vector<uint32_t> cellStart;
+  std::vector<uint32_t> slotStart;
   CellLists items;
 
   // Per-query scratch, reused so a query allocates nothing but its result. A triangle whose
@@ -85,7 +100,8 @@ struct CollisionData {
   mutable std::vector<uint32_t> mark;
   // As long as the longest row of cells along x (a query reads at most one row at a time).
   mutable std::vector<uint32_t> keepScratch;
-  mutable std::vector<uint8_t> rejectScratch;
+  // Words, not bytes, so that one vector step of four floats fills one vector of answers.
+  mutable std::vector<uint32_t> rejectScratch;
   mutable uint32_t stamp = 0;
   struct Found {
     uint32_t poly;
@@ -102,6 +118,12 @@ struct CollisionData {
   };
   mutable QueryStats lastQuery;
 };
+
+// The first slot of row (y, z): the entries reaching its cells from the left start here, the
+// entries beginning in its cells nx slots later.
+inline size_t rowSlot(const CollisionData& data, int y, int z) {
+  return 2 * size_t(data.nx) * (size_t(y) + size_t(data.ny) * size_t(z));
+}
 
 // The grid holds at most this many cells; a larger request fails.
 constexpr int64_t kMaxCollisionCells = int64_t(1) << 26;

@@ -1,5 +1,6 @@
 // Builds the collision grid: a uniform grid over the triangles' bounds, each triangle listed
-// in every cell its box overlaps (counted first, then filled, so the lists sit in one array).
+// in every cell its box overlaps, split per row into the triangles beginning in a cell and
+// those reaching it from the left (counted first, then filled, so the lists sit in one array).
 #include <algorithm>
 #include <cmath>
 
@@ -29,9 +30,9 @@ Vec3 recordNormal(const CollisionTriangle& t, DVec3* unit) {
 }  // namespace
 
 void CellLists::resize(size_t n) {
-  poly.resize(n);
+  poly.resize(n + kRejectGroup - 1);
   for (std::vector<float>* v : {&nx, &ny, &nz, &offset, &loX, &loY, &loZ, &hiX, &hiY, &hiZ}) {
-    v->resize(n);
+    v->resize(n + kRejectGroup - 1);
   }
 }
 
@@ -153,10 +154,13 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
   data->slack = 1e-9 * (1 + reach);
   data->coordReach = reach;
 
-  // Step 2: count the triangles of each cell, then lay the lists out back to back.
+  // Step 2: count the entries of each slot (a triangle goes into the "begins here" slot of
+  // its first cell along x in each row, into the "reaches here" slot of the others), then
+  // lay the slots out back to back.
   const size_t cells = size_t(nx) * ny * nz;
-  data->cellStart.assign(cells + 1, 0);
-  auto forEachCell = [&](size_t i, auto&& visit) {
+  const size_t slots = 2 * cells;
+  data->slotStart.assign(slots + 1, 0);
+  auto forEachSlot = [&](size_t i, auto&& visit) {
     const CellItem& c = entry[i];
     const int x0 = collisionCellIndex(*data, 0, c.lo[0]),
               x1 = collisionCellIndex(*data, 0, c.hi[0]);
@@ -164,28 +168,32 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
               y1 = collisionCellIndex(*data, 1, c.hi[1]);
     const int z0 = collisionCellIndex(*data, 2, c.lo[2]),
               z1 = collisionCellIndex(*data, 2, c.hi[2]);
-    for (int z = z0; z <= z1; ++z)
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) visit(size_t(x) + size_t(nx) * (size_t(y) + size_t(ny) * z));
+    for (int z = z0; z <= z1; ++z) {
+      for (int y = y0; y <= y1; ++y) {
+        const size_t row = rowSlot(*data, y, z);
+        visit(row + size_t(nx) + size_t(x0));
+        for (int x = x0 + 1; x <= x1; ++x) visit(row + size_t(x));
+      }
+    }
   };
   for (size_t i = 0; i < count; ++i) {
-    if (data->usable[i]) forEachCell(i, [&](size_t cell) { ++data->cellStart[cell + 1]; });
+    if (data->usable[i]) forEachSlot(i, [&](size_t slot) { ++data->slotStart[slot + 1]; });
   }
-  for (size_t c = 0; c < cells; ++c) data->cellStart[c + 1] += data->cellStart[c];
+  for (size_t s = 0; s < slots; ++s) data->slotStart[s + 1] += data->slotStart[s];
   // A query reads at most one row of cells along x at a time.
   uint32_t longestRow = 0;
-  for (size_t row = 0; row < cells; row += size_t(nx)) {
-    longestRow = std::max(longestRow, data->cellStart[row + size_t(nx)] - data->cellStart[row]);
+  for (size_t row = 0; row < slots; row += 2 * size_t(nx)) {
+    longestRow = std::max(longestRow, data->slotStart[row + 2 * size_t(nx)] - data->slotStart[row]);
   }
   data->keepScratch.resize(longestRow);
-  data->rejectScratch.resize(longestRow);
+  data->rejectScratch.resize(wholeRejectGroups(longestRow));
 
-  // Step 3: fill, in ascending triangle order within each cell.
-  data->items.resize(data->cellStart[cells]);
-  std::vector<uint32_t> fill(data->cellStart.begin(), data->cellStart.end() - 1);
+  // Step 3: fill, in ascending triangle order within each slot.
+  data->items.resize(data->slotStart[slots]);
+  std::vector<uint32_t> fill(data->slotStart.begin(), data->slotStart.end() - 1);
   for (size_t i = 0; i < count; ++i) {
     if (!data->usable[i]) continue;
-    forEachCell(i, [&](size_t cell) { data->items.set(fill[cell]++, entry[i]); });
+    forEachSlot(i, [&](size_t slot) { data->items.set(fill[slot]++, entry[i]); });
   }
   return data;
 }

@@ -81,10 +81,6 @@ Box cellBox(const CollisionData& data, int x, int y, int z) {
   return Box{{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}};
 }
 
-size_t cellNumber(const CollisionData& data, int x, int y, int z) {
-  return size_t(x) + size_t(data.nx) * (size_t(y) + size_t(data.ny) * z);
-}
-
 bool boxesMiss(const CollisionData& data, DVec3 lo, DVec3 hi) {
   return hi.x < data.boundsLo.x || lo.x > data.boundsHi.x || hi.y < data.boundsLo.y ||
          lo.y > data.boundsHi.y || hi.z < data.boundsLo.z || lo.z > data.boundsHi.z;
@@ -100,37 +96,42 @@ float floatSlack(const CollisionData& data, DVec3 p, DVec3 q, double radius) {
   return float(1e-5 * (1 + size));
 }
 
-// Reads a run of list entries (cells first to last in storage order: a row of cells along x
-// lies back to back) in three passes:
+// Reads a run of list entries (slots first to last, which lie back to back) in three passes:
 //   1. `reject` marks, from the lists' float copies alone, the entries that cannot touch;
 //      it is a plain loop over float arrays, written to become vector code.
 //   2. Without branches (their answers are unpredictable, and a mispredicted branch costs
-//      more than the arithmetic), each entry not rejected and not yet seen by this query is
-//      kept; every entry is marked as seen, which is harmless for rejected ones because a
-//      rejection holds in every cell.
+//      more than the arithmetic), the entries not rejected are gathered, then of those the
+//      ones not yet seen by this query are kept and marked as seen. Rejected entries need no
+//      mark, because a rejection holds in every cell, so the marks are read only for the
+//      entries that passed.
 //   3. The kept entries get `refine` (a finer rejection, in doubles) and the exact test.
 template <typename Reject, typename Refine, typename Exact>
-void scanCells(const CollisionData& data, size_t first, size_t last, int frame, Reject&& reject,
+void scanSlots(const CollisionData& data, size_t first, size_t last, int frame, Reject&& reject,
                Refine&& refine, Exact&& exact) {
-  const size_t begin = data.cellStart[first];
-  const size_t end = data.cellStart[last + 1];
-  data.lastQuery.cellsVisited += uint32_t(last - first + 1);
+  const size_t begin = data.slotStart[first];
+  const size_t end = data.slotStart[last + 1];
   data.lastQuery.itemsRead += uint32_t(end - begin);
   if (begin == end) return;
-  uint8_t* rejected = data.rejectScratch.data();
+  uint32_t* rejected = data.rejectScratch.data();
   reject(data.items, begin, end, rejected);
 
   const uint32_t* poly = data.items.poly.data();
   uint32_t* mark = data.mark.data();
   uint32_t* keep = data.keepScratch.data();
   const uint32_t stamp = data.stamp;
-  size_t kept = 0;
+  size_t passed = 0;
   for (size_t i = begin; i < end; ++i) {
+    keep[passed] = uint32_t(i);
+    passed += size_t(!rejected[i - begin]);
+  }
+  size_t kept = 0;
+  for (size_t k = 0; k < passed; ++k) {
+    const uint32_t i = keep[k];
     const uint32_t t = poly[i];
     const bool fresh = mark[t] != stamp;
     mark[t] = stamp;
-    keep[kept] = uint32_t(i);
-    kept += size_t(fresh & !rejected[i - begin]);
+    keep[kept] = i;
+    kept += size_t(fresh);
   }
 
   Vec3 contact{0, 0, 0};
@@ -164,7 +165,7 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
   const float cx = centre.x, cy = centre.y, cz = centre.z;
   const float reachF = float(reach) + floatSlack(data, c, c, r);
   const float reachSqF = reachF * reachF;
-  auto reject = [&](const CellLists& l, size_t begin, size_t end, uint8_t* __restrict out) {
+  auto reject = [&](const CellLists& l, size_t begin, size_t end, uint32_t* __restrict out) {
     const float* __restrict nx = l.nx.data() + begin;
     const float* __restrict ny = l.ny.data() + begin;
     const float* __restrict nz = l.nz.data() + begin;
@@ -175,7 +176,7 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
     const float* __restrict hiX = l.hiX.data() + begin;
     const float* __restrict hiY = l.hiY.data() + begin;
     const float* __restrict hiZ = l.hiZ.data() + begin;
-    const size_t n = end - begin;
+    const size_t n = wholeRejectGroups(end - begin);  // the padding is read, never used
     for (size_t i = 0; i < n; ++i) {
       const float plane = nx[i] * cx + ny[i] * cy + nz[i] * cz - d[i];
       // The gap to the box along each axis (0 inside its slab; at most one side is positive).
@@ -183,7 +184,7 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
       const float gy = std::max(loY[i] - cy, 0.0f) + std::max(cy - hiY[i], 0.0f);
       const float gz = std::max(loZ[i] - cz, 0.0f) + std::max(cz - hiZ[i], 0.0f);
       const float gapSq = gx * gx + gy * gy + gz * gz;
-      out[i] = uint8_t(plane > reachF) | uint8_t(plane < -reachF) | uint8_t(gapSq > reachSqF);
+      out[i] = uint32_t(plane > reachF) | uint32_t(plane < -reachF) | uint32_t(gapSq > reachSqF);
     }
   };
   auto refine = [](const CellLists&, size_t) { return true; };
@@ -206,8 +207,13 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
       const double halfWidth = std::sqrt(left);
       const int x0 = collisionCellIndex(data, 0, c.x - halfWidth);
       const int x1 = collisionCellIndex(data, 0, c.x + halfWidth);
-      scanCells(data, cellNumber(data, x0, y, z), cellNumber(data, x1, y, z), frame, reject, refine,
-                exact);
+      // Cells x0..x1 of the row: the triangles reaching x0 from the left, then those
+      // beginning in x0..x1, each triangle of the row once.
+      const size_t slot = rowSlot(data, y, z);
+      data.lastQuery.cellsVisited += uint32_t(x1 - x0 + 1);
+      scanSlots(data, slot + size_t(x0), slot + size_t(x0), frame, reject, refine, exact);
+      scanSlots(data, slot + size_t(data.nx + x0), slot + size_t(data.nx + x1), frame, reject,
+                refine, exact);
     }
   }
   return makeHitList(data, data.found);
@@ -238,7 +244,7 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
   const float ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
   const float qloX = float(lo.x) - slackF, qloY = float(lo.y) - slackF, qloZ = float(lo.z) - slackF;
   const float qhiX = float(hi.x) + slackF, qhiY = float(hi.y) + slackF, qhiZ = float(hi.z) + slackF;
-  auto reject = [&](const CellLists& l, size_t begin, size_t end, uint8_t* __restrict out) {
+  auto reject = [&](const CellLists& l, size_t begin, size_t end, uint32_t* __restrict out) {
     const float* __restrict nx = l.nx.data() + begin;
     const float* __restrict ny = l.ny.data() + begin;
     const float* __restrict nz = l.nz.data() + begin;
@@ -249,15 +255,15 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
     const float* __restrict hiX = l.hiX.data() + begin;
     const float* __restrict hiY = l.hiY.data() + begin;
     const float* __restrict hiZ = l.hiZ.data() + begin;
-    const size_t n = end - begin;
+    const size_t n = wholeRejectGroups(end - begin);  // the padding is read, never used
     for (size_t i = 0; i < n; ++i) {
       const float sp = nx[i] * ax + ny[i] * ay + nz[i] * az - d[i];
       const float sq = nx[i] * bx + ny[i] * by + nz[i] * bz - d[i];
-      const uint8_t beyond =
-          uint8_t(std::min(sp, sq) > reachF) | uint8_t(std::max(sp, sq) < -reachF);
-      const uint8_t apart = uint8_t(loX[i] > qhiX) | uint8_t(hiX[i] < qloX) |
-                            uint8_t(loY[i] > qhiY) | uint8_t(hiY[i] < qloY) |
-                            uint8_t(loZ[i] > qhiZ) | uint8_t(hiZ[i] < qloZ);
+      const uint32_t beyond =
+          uint32_t(std::min(sp, sq) > reachF) | uint32_t(std::max(sp, sq) < -reachF);
+      const uint32_t apart = uint32_t(loX[i] > qhiX) | uint32_t(hiX[i] < qloX) |
+                             uint32_t(loY[i] > qhiY) | uint32_t(hiY[i] < qloY) |
+                             uint32_t(loZ[i] > qhiZ) | uint32_t(hiZ[i] < qloZ);
       out[i] = beyond | apart;
     }
   };
@@ -329,10 +335,17 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
       for (int k = v0; k <= v1; ++k) {
         cell[v] = k;
         // Step 3: keep the cell only when it holds something and the capsule reaches it.
-        const size_t number = cellNumber(data, cell[0], cell[1], cell[2]);
-        if (data.cellStart[number] == data.cellStart[number + 1]) continue;
+        // The cell's entries are its two slots of the row.
+        const size_t reaching = rowSlot(data, cell[1], cell[2]) + size_t(cell[0]);
+        const size_t beginning = reaching + size_t(data.nx);
+        if (data.slotStart[reaching] == data.slotStart[reaching + 1] &&
+            data.slotStart[beginning] == data.slotStart[beginning + 1]) {
+          continue;
+        }
         if (!boxCull.reaches(cellBox(data, cell[0], cell[1], cell[2]))) continue;
-        scanCells(data, number, number, frame, reject, refine, exact);
+        ++data.lastQuery.cellsVisited;
+        scanSlots(data, reaching, reaching, frame, reject, refine, exact);
+        scanSlots(data, beginning, beginning, frame, reject, refine, exact);
       }
     }
   }

@@ -214,8 +214,10 @@ TEST(CollisionQuery, ATriangleInManyCellsIsReportedOnce) {
   PolyHitList list = querySphere(*data, -1, {-1000, 5, -1000}, 3000);
   EXPECT_EQ(polyNumbers(list), (std::vector<int>{0, 1}));
   EXPECT_GT(data->lastQuery.cellsVisited, 50u);  // many cells held the same two triangles
-  EXPECT_GT(data->lastQuery.itemsRead, 100u);
-  EXPECT_EQ(data->lastQuery.exactTests, 2u);  // each tested once
+  // A row of cells lists each triangle once, so they are read once per row, not per cell...
+  EXPECT_GT(data->lastQuery.itemsRead, 20u);
+  EXPECT_LT(data->lastQuery.itemsRead, data->lastQuery.cellsVisited);
+  EXPECT_EQ(data->lastQuery.exactTests, 2u);  // ...and tested once across the rows
   release(list);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 
 #include "platform/collision/closest_point_triangle.h"
@@ -81,6 +82,16 @@ Box cellBox(const CollisionData& data, int x, int y, int z) {
   return Box{{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}};
 }
 
+// How far `coord` lies outside the slab of cells `i` along `axis` (0 inside it), with the
+// slab's bounds worked out as cellBox does; the border slabs reach out without end.
+double slabGap(const CollisionData& data, int axis, int i, double coord) {
+  const double origin = axis == 0 ? data.origin.x : (axis == 1 ? data.origin.y : data.origin.z);
+  const double size = axis == 0 ? data.cellSize.x : (axis == 1 ? data.cellSize.y : data.cellSize.z);
+  const double below = i == 0 ? 0.0 : origin + i * size - coord;
+  const double above = i == data.cellCount[axis] - 1 ? 0.0 : coord - (origin + (i + 1) * size);
+  return std::max({0.0, below, above});
+}
+
 bool boxesMiss(const CollisionData& data, DVec3 lo, DVec3 hi) {
   return hi.x < data.boundsLo.x || lo.x > data.boundsHi.x || hi.y < data.boundsLo.y ||
          lo.y > data.boundsHi.y || hi.z < data.boundsLo.z || lo.z > data.boundsHi.z;
@@ -96,7 +107,12 @@ float floatSlack(const CollisionData& data, DVec3 p, DVec3 q, double radius) {
   return float(1e-5 * (1 + size));
 }
 
-// Reads a run of list entries (slots first to last, which lie back to back) in three passes:
+// Slots first..last of a row, which lie back to back.
+struct SlotRun {
+  size_t first, last;
+};
+
+// Reads runs of list entries (parts of one row) in three passes:
 //   1. `reject` marks, from the lists' float copies alone, the entries that cannot touch;
 //      it is a plain loop over float arrays, written to become vector code.
 //   2. Without branches (their answers are unpredictable, and a mispredicted branch costs
@@ -106,24 +122,26 @@ float floatSlack(const CollisionData& data, DVec3 p, DVec3 q, double radius) {
 //      entries that passed.
 //   3. The kept entries get `refine` (a finer rejection, in doubles) and the exact test.
 template <typename Reject, typename Refine, typename Exact>
-void scanSlots(const CollisionData& data, size_t first, size_t last, int frame, Reject&& reject,
-               Refine&& refine, Exact&& exact) {
-  const size_t begin = data.slotStart[first];
-  const size_t end = data.slotStart[last + 1];
-  data.lastQuery.itemsRead += uint32_t(end - begin);
-  if (begin == end) return;
+void scanSlots(const CollisionData& data, std::initializer_list<SlotRun> runs, int frame,
+               Reject&& reject, Refine&& refine, Exact&& exact) {
   uint32_t* rejected = data.rejectScratch.data();
-  reject(data.items, begin, end, rejected);
+  uint32_t* keep = data.keepScratch.data();  // the runs are parts of one row: they fit
+  size_t passed = 0;
+  for (const SlotRun& run : runs) {
+    const size_t begin = data.slotStart[run.first];
+    const size_t end = data.slotStart[run.last + 1];
+    data.lastQuery.itemsRead += uint32_t(end - begin);
+    if (begin == end) continue;
+    reject(data.items, begin, end, rejected);
+    for (size_t i = begin; i < end; ++i) {
+      keep[passed] = uint32_t(i);
+      passed += size_t(!rejected[i - begin]);
+    }
+  }
 
   const uint32_t* poly = data.items.poly.data();
   uint32_t* mark = data.mark.data();
-  uint32_t* keep = data.keepScratch.data();
   const uint32_t stamp = data.stamp;
-  size_t passed = 0;
-  for (size_t i = begin; i < end; ++i) {
-    keep[passed] = uint32_t(i);
-    passed += size_t(!rejected[i - begin]);
-  }
   size_t kept = 0;
   for (size_t k = 0; k < passed; ++k) {
     const uint32_t i = keep[k];
@@ -198,10 +216,9 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
   const int y0 = collisionCellIndex(data, 1, lo.y), y1 = collisionCellIndex(data, 1, hi.y);
   const int z0 = collisionCellIndex(data, 2, lo.z), z1 = collisionCellIndex(data, 2, hi.z);
   for (int z = z0; z <= z1; ++z) {
+    const double gz = slabGap(data, 2, z, c.z);
     for (int y = y0; y <= y1; ++y) {
-      const Box row = cellBox(data, 0, y, z);
-      const double gy = std::max({0.0, row.lo.y - c.y, c.y - row.hi.y});
-      const double gz = std::max({0.0, row.lo.z - c.z, c.z - row.hi.z});
+      const double gy = slabGap(data, 1, y, c.y);
       const double left = reachSq - gy * gy - gz * gz;
       if (left < 0) continue;
       const double halfWidth = std::sqrt(left);
@@ -211,8 +228,8 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
       // beginning in x0..x1, each triangle of the row once.
       const size_t slot = rowSlot(data, y, z);
       data.lastQuery.cellsVisited += uint32_t(x1 - x0 + 1);
-      scanSlots(data, slot + size_t(x0), slot + size_t(x0), frame, reject, refine, exact);
-      scanSlots(data, slot + size_t(data.nx + x0), slot + size_t(data.nx + x1), frame, reject,
+      const size_t nx = size_t(data.nx);
+      scanSlots(data, {{slot + x0, slot + x0}, {slot + nx + x0, slot + nx + x1}}, frame, reject,
                 refine, exact);
     }
   }
@@ -344,8 +361,8 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
         }
         if (!boxCull.reaches(cellBox(data, cell[0], cell[1], cell[2]))) continue;
         ++data.lastQuery.cellsVisited;
-        scanSlots(data, reaching, reaching, frame, reject, refine, exact);
-        scanSlots(data, beginning, beginning, frame, reject, refine, exact);
+        scanSlots(data, {{reaching, reaching}, {beginning, beginning}}, frame, reject, refine,
+                  exact);
       }
     }
   }

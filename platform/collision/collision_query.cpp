@@ -46,8 +46,10 @@ bool finite(Vec3 v) {
 }
 
 // sphereTouchesTriangle with the triangle's edge products taken from the prepared data.
-bool preparedSphereTouches(const CollisionData& data, uint32_t t, DVec3 centre, double radius,
-                           Vec3* contact) {
+// Inline, so that in the query's scan it costs no call per candidate (the compiler leaves
+// it out of line otherwise, since the brute force calls it too).
+inline bool preparedSphereTouches(const CollisionData& data, uint32_t t, DVec3 centre,
+                                  double radius, Vec3* contact) {
   const PreparedTriangle& p = data.prep[t];
   if (p.flat) return sphereTouchesTriangle(centre, radius, data.triangles[t].vertex, contact);
   const DVec3 near = closestPointOnTriangle(centre, p.a, p.ab, p.ac, p.abab, p.abac, p.acac);

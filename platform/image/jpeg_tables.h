@@ -1,6 +1,6 @@
 // The JPEG decoder we use trusts the code counts of a Huffman table: more than 256 codes in one
-// table write past the end of its symbol sizes. This walks a JPEG's segments (also those
-// between the scans of a progressive file) and checks every table before the decoder runs.
+// table write past the end of its symbol sizes. This checks every table marker of a JPEG before
+// the decoder runs.
 #pragma once
 
 #include <cstddef>

@@ -95,11 +95,11 @@ namespace {
 // A JPEG whose Huffman table counts more than 256 codes: the decoder would write past its
 // table; it is refused before the decoder reads it (found by fuzz-image).
 // The second starts with fill bytes before its start-of-image marker, the third has padding
-// before its table; the decoder takes both.
+// before its table, the fourth a table marker inside another table; the decoder takes them all.
 TEST(FuzzCorpus, JpegHuffmanTableWithTooManyCodesIsRefused) {
   for (const char* name :
        {"crash-jpeg-huffman-over-256-codes.jpg", "crash-jpeg-fill-bytes-before-start.jpg",
-        "crash-jpeg-padding-before-table.jpg"}) {
+        "crash-jpeg-padding-before-table.jpg", "crash-jpeg-table-inside-a-table.jpg"}) {
     const std::vector<uint8_t> bytes = readBytes(kCorpus / "image" / name);
     ASSERT_FALSE(bytes.empty()) << name;
     std::string error;

@@ -11,6 +11,7 @@
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
 #include "platform/image/jpeg_tables.h"
+#include "platform/image/png_chunks.h"
 #include "platform/image/tga_length.h"
 #include "platform/platform.h"
 
@@ -53,6 +54,11 @@ std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::
   std::string jpegReason;
   if (!jpegHuffmanTablesFit(data, size, &jpegReason)) {
     if (error) *error = "corrupt JPEG: " + jpegReason;
+    return nullptr;
+  }
+  std::string pngReason;
+  if (!pngChunksFit(data, size, &pngReason)) {
+    if (error) *error = "corrupt PNG: " + pngReason;
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;

@@ -109,3 +109,18 @@ TEST(FuzzCorpus, JpegHuffmanTableWithTooManyCodesIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PNG chunk that claims 2 GB in a file of 91 bytes: refused before the decoder grows its
+// buffer to the claim (found by fuzz-image as an out-of-memory).
+TEST(FuzzCorpus, PngChunkLongerThanTheFileIsRefused) {
+  const std::vector<uint8_t> bytes =
+      readBytes(kCorpus / "image" / "crash-png-chunk-claims-2gb.png");
+  ASSERT_FALSE(bytes.empty());
+  std::string error;
+  EXPECT_EQ(mirage::decodeImageMemory(bytes.data(), bytes.size(), &error), nullptr);
+  EXPECT_NE(error.find("corrupt PNG"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -3,7 +3,6 @@
 // arena, and the same seeds give the same run.
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "game/control/wanderers.h"
 #include "game_support.h"
 #include "platform/core/random.h"
+#include "support/random_play.h"
 
 namespace {
 
@@ -55,23 +55,11 @@ class LongRunTest : public GameTest {
     gCamEye = gCamTarget = Vec3{0, 0, 0};
     gPadHeld = gPadPressed = 0;
 
-    std::mt19937 input(inputSeed);
-    uint32_t mask = 0;
-    int holdFor = 0;
+    testsupport::RandomPlay play(inputSeed);
     std::vector<FrameState> trace;
     trace.reserve(frames);
     for (int frame = 0; frame < frames; ++frame) {
-      if (holdFor-- <= 0) {
-        holdFor = static_cast<int>(input() % 90);
-        mask = input() & (PadDown | PadLeft | PadRight | PadUp | PadJump);
-        if (input() % 6 == 0) mask |= PadCamera;
-      }
-      const uint32_t previous = gPadHeld;
-      gPadHeld = mask;
-      gPadPressed = gPadHeld & ~previous;
-      WanderersStep();
-      PlayerStep();
-      CameraStep();
+      play.step();
 
       FrameState state{};
       state.actors[0] = Capture(gPlayer);

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "game/camera/orbit_camera.h"
@@ -19,6 +18,7 @@
 #include "game/game.h"
 #include "platform/collision/collision_data.h"
 #include "platform/core/random.h"
+#include "support/random_play.h"
 #include "platform/model/model_data.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -66,22 +66,11 @@ TEST(Soak, TwoHundredThousandFramesOfRandomInputOnTheGeneratedStage) {
   for (const Actor* a : actors) models.push_back(a->model);
 
   constexpr int kFrames = 200000, kBaseline = 1000;
-  std::mt19937 input(99);
-  uint32_t mask = 0;
-  int holdFor = 0, bad = 0;
+  testsupport::RandomPlay play(99);
+  int bad = 0;
   long long baseHeap = 0;
   for (int frame = 1; frame <= kFrames; ++frame) {
-    if (holdFor-- <= 0) {
-      holdFor = static_cast<int>(input() % 90);
-      mask = input() & (PadDown | PadLeft | PadRight | PadUp | PadJump);
-      if (input() % 6 == 0) mask |= PadCamera;
-    }
-    const uint32_t previous = gPadHeld;
-    gPadHeld = mask;
-    gPadPressed = gPadHeld & ~previous;
-    WanderersStep();
-    PlayerStep();
-    CameraStep();
+    play.step();
 
     for (int i = 0; i <= WandererCount && bad < 10; ++i) {
       const Actor& a = *actors[i];

@@ -1,0 +1,23 @@
+// The simulation part of game frames driven by random input, for the long runs: a random mask
+// of directions, jump and camera turning, held for a random number of frames.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace testsupport {
+
+class RandomPlay {
+ public:
+  explicit RandomPlay(uint32_t seed) : input_(seed) {}
+  // Sets gPadHeld and gPadPressed as the frame loop does, then runs WanderersStep, PlayerStep
+  // and CameraStep (no drawing).
+  void step();
+
+ private:
+  std::mt19937 input_;
+  uint32_t mask_ = 0;
+  int holdFor_ = 0;
+};
+
+}  // namespace testsupport

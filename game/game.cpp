@@ -14,6 +14,7 @@ int32_t gCamoPixelShader;
 int32_t gStageModel;
 uint32_t gPadHeld;
 uint32_t gPadPressed;
+uint32_t gCamTurnHeld;
 float gCamYaw;
 float gCamPitch;
 Vec3 gCamEye;
@@ -48,6 +49,7 @@ int GameMain() {
     const uint32_t previous = gPadHeld;
     gPadHeld = static_cast<uint32_t>(readPad(PadSelectKeyboard | 1));
     gPadPressed = gPadHeld & ~previous;
+    gCamTurnHeld = static_cast<uint32_t>(readCameraTurn());
     WanderersStep();
     PlayerStep();
     CameraStep();

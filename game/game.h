@@ -24,6 +24,8 @@ extern int32_t gCamoPixelShader;
 extern int32_t gStageModel;
 extern uint32_t gPadHeld;
 extern uint32_t gPadPressed;
+// Direction bits that turn the camera this frame whatever else is held (right stick, mouse).
+extern uint32_t gCamTurnHeld;
 extern float gCamYaw;
 extern float gCamPitch;
 extern Vec3 gCamEye;

@@ -123,6 +123,9 @@ int libEnd();                   // releases everything still open and closes the
 int pumpMessages();             // 0 go on; -1 once the window is closed; blocks while unfocused
 int keyDown(int scanCode);      // 1 while the key (DirectInput scan code) is held
 int readPad(int which);         // input mask; 0x1001 = pad 1 merged with the keyboard
+// Camera turns of this frame from the pad's right stick and the mouse dragged with its right
+// button: the direction bits of the mask (0x01 down, 0x02 left, 0x04 right, 0x08 up).
+int readCameraTurn();
 int clearTarget(const TargetRect* area);  // black, depth 1.0; null = whole target
 int present();                  // show the back buffer, paced to the display
 int randomInt(int n);           // uniform integer 0..n inclusive

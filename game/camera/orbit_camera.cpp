@@ -22,20 +22,20 @@ bool Blocked(Vec3 target, Vec3 eye) {
   return count > 0;
 }
 
-void Turn() {
-  if (gPadHeld & PadLeft) {
+void Turn(uint32_t bits) {
+  if (bits & PadLeft) {
     gCamYaw -= CamTurnStep;
     if (gCamYaw < -Pi) gCamYaw += TwoPi;
   }
-  if (gPadHeld & PadRight) {
+  if (bits & PadRight) {
     gCamYaw += CamTurnStep;
     if (gCamYaw > Pi) gCamYaw -= TwoPi;
   }
-  if (gPadHeld & PadUp) {
+  if (bits & PadUp) {
     gCamPitch -= CamTurnStep;
     if (gCamPitch < -CamPitchLimit) gCamPitch = -CamPitchLimit;
   }
-  if (gPadHeld & PadDown) {
+  if (bits & PadDown) {
     gCamPitch += CamTurnStep;
     if (gCamPitch > CamPitchLimit) gCamPitch = CamPitchLimit;
   }
@@ -45,7 +45,11 @@ void Turn() {
 
 void CameraStep() {
   const bool shiftHeld = keyDown(KeyLeftShift) != 0;
-  if (shiftHeld || (gPadHeld & PadCamera) != 0) Turn();
+  // The right stick and the mouse turn the camera while the player runs; the direction inputs
+  // do so only with the camera-turn input held. Either way one step per bit, clamped, wrapped.
+  uint32_t turn = gCamTurnHeld;
+  if (shiftHeld || (gPadHeld & PadCamera) != 0) turn |= gPadHeld;
+  Turn(turn);
 
   gCamTarget = Vec3{gPlayer.pos.x, gPlayer.pos.y + CamTargetLift, gPlayer.pos.z};
   const Mat4 rotZ = MatRotationZ(gCamPitch);

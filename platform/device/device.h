@@ -23,6 +23,8 @@ struct DeviceBackend {
   const KeyState& (*keys)();
   // readPad mask of pad `pad` (counted from 1; 0 = none) without the keyboard.
   uint32_t (*padBits)(int pad);
+  // Direction bits of this frame's camera turn (right stick, mouse), as of the last pump.
+  uint32_t (*cameraTurn)();
   // Shows the back buffer.
   void (*present)();
 };

@@ -80,6 +80,11 @@ int readPad(int which) {
   return static_cast<int>(mask);
 }
 
+int readCameraTurn() {
+  if (!gDevice) return 0;
+  return static_cast<int>(gDevice->cameraTurn());
+}
+
 int present() {
   if (!gDevice) return -1;
   gDevice->present();

@@ -105,6 +105,7 @@ TEST_F(CameraTest, TurningTable) {
     float yaw, pitch;
     uint32_t held;
     float expectedYaw, expectedPitch;
+    uint32_t turn = 0;  // gCamTurnHeld: the right stick's or the mouse's turn
   };
   const std::vector<Row> rows = {
       {"right from 3.1 wraps at once", 3.1f, 0, PadCamera | PadRight, (3.1f + 0.05f) - 6.28318548f,
@@ -116,12 +117,20 @@ TEST_F(CameraTest, TurningTable) {
       {"opposite bits cancel", 1.0f, 0.2f, PadCamera | PadLeft | PadRight | PadUp | PadDown,
        (1.0f - 0.05f) + 0.05f, (0.2f - 0.05f) + 0.05f},
       {"no turning without the camera input", 1.0f, 0.2f, PadLeft | PadUp, 1.0f, 0.2f},
+      {"the stick turns while the player runs", 1.0f, 0.2f, PadLeft | PadUp, 1.0f + 0.05f,
+       0.2f - 0.05f, PadRight | PadUp},
+      {"the stick's turn wraps", 3.1f, 0, 0, (3.1f + 0.05f) - 6.28318548f, 0, PadRight},
+      {"the stick's turn stops at the limit", 1.0f, CamPitchLimit, 0, 1.0f, CamPitchLimit,
+       PadDown},
+      {"stick and camera input together: one step", 1.0f, 0, PadCamera | PadRight, 1.0f + 0.05f,
+       0, PadRight},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     gCamYaw = row.yaw;
     gCamPitch = row.pitch;
     gPadHeld = row.held;
+    gCamTurnHeld = row.turn;
     CameraStep();
     EXPECT_EQ(gCamYaw, row.expectedYaw);
     EXPECT_EQ(gCamPitch, row.expectedPitch);

@@ -54,6 +54,7 @@ void GameTest::SetUp() {
   gActorModel = -1;
   gStageModel = -1;
   gPadHeld = 0;
+  gCamTurnHeld = 0;
   gPadPressed = 0;
   gCamYaw = 3.14159274f;
   gCamPitch = 0.0f;

@@ -17,6 +17,7 @@ struct ScriptState {
   ScriptHooks hooks;
   KeyState keys{};
   uint32_t pad = 0;
+  uint32_t cameraTurn = 0;
   bool quitRequested = false;
   ScriptCounts counts{};
   GlWindow window;
@@ -68,6 +69,10 @@ uint32_t scriptPadBits(int pad) {
   return pad == 1 ? state().pad : 0;
 }
 
+uint32_t scriptCameraTurn() {
+  return state().cameraTurn;
+}
+
 void scriptPresent() {
   ScriptState& s = state();
   SDL_GL_SwapWindow(s.window.window);
@@ -78,8 +83,9 @@ void scriptPresent() {
 }  // namespace
 
 const DeviceBackend& scriptDevice() {
-  static const DeviceBackend device{"script",   scriptOpen,    scriptClose,  scriptPump,
-                                    scriptKeys, scriptPadBits, scriptPresent};
+  static const DeviceBackend device{"script",      scriptOpen,       scriptClose,
+                                    scriptPump,    scriptKeys,       scriptPadBits,
+                                    scriptCameraTurn, scriptPresent};
   return device;
 }
 
@@ -93,6 +99,7 @@ void scriptDeviceEnable(ScriptHooks hooks) {
   s.hooks = std::move(hooks);
   s.keys.fill(false);
   s.pad = 0;
+  s.cameraTurn = 0;
   s.quitRequested = false;
 }
 
@@ -110,9 +117,14 @@ void scriptSetPad(uint32_t mask) {
   state().pad = mask;
 }
 
+void scriptSetCameraTurn(uint32_t bits) {
+  state().cameraTurn = bits;
+}
+
 void scriptReleaseAll() {
   state().keys.fill(false);
   state().pad = 0;
+  state().cameraTurn = 0;
 }
 
 void scriptRequestQuit() {

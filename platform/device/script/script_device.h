@@ -32,7 +32,9 @@ void scriptDeviceDisable();
 void scriptSetKey(int scanCode, bool held);
 // The pad half of readPad (pad 1).
 void scriptSetPad(uint32_t mask);
-// Releases every key and the pad.
+// The camera turn bits readCameraTurn answers (what the right stick and the mouse give).
+void scriptSetCameraTurn(uint32_t bits);
+// Releases every key, the pad and the camera turn.
 void scriptReleaseAll();
 // The window counts as closed from the next pumpMessages on.
 void scriptRequestQuit();

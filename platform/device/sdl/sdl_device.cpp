@@ -114,6 +114,10 @@ uint32_t sdlPadBits(int pad) {
   return gSdl->pads.bits(pad);
 }
 
+uint32_t sdlCameraTurn() {
+  return 0;
+}
+
 void sdlPresent() {
   const auto before = FramePacer::Clock::now();
   SDL_GL_SwapWindow(gSdl->window.window);
@@ -123,8 +127,8 @@ void sdlPresent() {
 }  // namespace
 
 const DeviceBackend& sdlDevice() {
-  static const DeviceBackend device{"window", sdlOpen,    sdlClose,  sdlPump,
-                                    sdlKeys,  sdlPadBits, sdlPresent};
+  static const DeviceBackend device{"window", sdlOpen,    sdlClose,      sdlPump,
+                                    sdlKeys,  sdlPadBits, sdlCameraTurn, sdlPresent};
   return device;
 }
 

@@ -14,6 +14,11 @@ bool gfxInit(int backBufferWidth, int backBufferHeight);
 // Before the GL context goes: releases every GL object (screens, shaders, textures, buffers).
 void gfxShutdown();
 
+// Off: every draw operation does all its work (states, uniforms, buffers, its result) except
+// the GL draw and clear calls themselves, so nothing is rasterised. For long replays that need
+// the frames' game state, not their pictures. On by default.
+void gfxSetRasterising(bool on);
+
 // Writes the back buffer as it is now (after present) to a PNG file. False with *error set
 // when it cannot.
 bool gfxCapturePng(const std::string& path, std::string* error);

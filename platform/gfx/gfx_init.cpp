@@ -38,6 +38,13 @@ void makeSamplers(GfxState& g) {
 
 }  // namespace
 
+namespace {
+bool gRasterising = true;
+}  // namespace
+
+void gfxSetRasterising(bool on) { gRasterising = on; }
+bool gfxRasterising() { return gRasterising; }
+
 bool gfxInit(int backBufferWidth, int backBufferHeight) {
   GfxState& g = gfx();
   if (g.ready) gfxShutdown();

@@ -59,6 +59,9 @@ struct GfxState {
 };
 
 GfxState& gfx();
+// False while gfxSetRasterising(false) holds: the draw and clear calls are skipped. Kept apart
+// from GfxState, which every gfxInit starts afresh.
+bool gfxRasterising();
 HandleTable<Screen>& screenTable();
 
 // The texture of an image, uploaded on first use; 0 for a null or empty image.

@@ -311,7 +311,8 @@ int drawModel(int model) {
         glUniform3fv(p.emissive, 1, mat.emissive);
         glUniform1f(p.power, mat.power);
         glUniform1i(p.hasTexture, bindPartTextures(mat) ? 1 : 0);
-        glDrawElements(
+        if (mirage::gfxRasterising())
+          glDrawElements(
             GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<size_t>(part.firstIndex) * sizeof(uint32_t)));
       }

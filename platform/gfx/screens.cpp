@@ -106,7 +106,8 @@ int clearTarget(const TargetRect* area) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(left, g.targetHeight - bottom, right - left, bottom - top);
   }
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (mirage::gfxRasterising())
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
   return 0;
 }

@@ -86,7 +86,8 @@ int drawTriangles3D(const TexVertex* vertices, int triangleCount, int image, int
   glBindBuffer(GL_ARRAY_BUFFER, gTriangleBuffer);
   const size_t bytes = static_cast<size_t>(triangleCount) * 3 * sizeof(TexVertex);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, triangleCount * 3);
+  if (gfxRasterising())
+    glDrawArrays(GL_TRIANGLES, 0, triangleCount * 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -2,6 +2,7 @@
 // input file reproduce byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -42,25 +43,57 @@ TEST_F(Replay, BadArgumentsGiveAMessageAndExitCode2) {
     std::string args;
     std::string message;
   } cases[] = {
-      {"", "--assets DIR is required"},
-      {"--assets .", "--frames N is required"},
-      {"--assets . --frames", "--frames needs a value"},
-      {"--assets . --frames ten", "--frames needs a whole number"},
-      {"--assets . --frames -3", "--frames needs a whole number"},
-      {"--assets . --frames 5 --seed 4294967296", "--seed needs a whole number"},
-      {"--assets . --frames 5 --speed 2", "unknown argument '--speed'"},
-      {"--assets . --frames 5 --frames 6", "--frames given twice"},
-      {"--assets . --frames 5 --capture 0:a.png", "--capture needs FRAME:FILE.png"},
-      {"--assets . --frames 5 --capture 3", "--capture needs FRAME:FILE.png"},
+      {"", "--assets is required"},
+      {"--assets .", "--frames is required"},
+      {"--assets . --frames", "--frames: 1 required"},
+      {"--assets . --frames ten", "--frames: needs a whole number from 0 to 100000000, not 'ten'"},
+      {"--assets . --frames -3", "--frames: needs a whole number"},
+      {"--assets . --frames 0x10", "--frames: needs a whole number"},
+      {"--assets . --frames 5 --seed 4294967296", "--seed: needs a whole number"},
+      {"--assets . --frames 5 --speed 2", "not expected: --speed 2"},
+      {"--assets . --frames 5 --frames=6", "--frames: At Most 1 required but received 2"},
+      {"--assets . --frames 5 --capture 0:a.png", "--capture: needs FRAME:FILE.png"},
+      {"--assets . --frames 5 --capture 3", "--capture: needs FRAME:FILE.png"},
       {"--assets . --frames 5 --capture 6:a.png", "after the last frame"},
-      {"--assets /no/such/folder --frames 5", "cannot enter the assets folder"},
-      {"--assets . --frames 5 --input /no/such/input.txt", "cannot open the input file"},
+      {"--assets . --frames 5 --capture 2:a.png --no-draw", "--capture needs the frames drawn"},
+      {"--assets /no/such/folder --frames 5", "/no/such/folder: no such folder"},
+      {"--assets . --frames 5 --input /no/such/input.txt", "File does not exist"},
+      {"--assets . --frames 5 --trace /no/such/folder/t.txt", "/no/such/folder does not exist"},
   };
   for (const auto& c : cases) {
     const ToolRun run = replay(c.args);
     EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find("usage: mirage-replay"), std::string::npos) << c.args;
   }
+}
+
+// A capture or trace path that cannot be written is refused before the game starts: no frame
+// runs, so no trace is begun and no Log.txt written.
+TEST_F(Replay, UnwritablePathsAreRefusedBeforeFrame1) {
+  fs::create_directories(dir_ / "run");
+  const std::string start = "--assets " + (dir_ / "run").string() + " --frames 50 --trace " +
+                            (dir_ / "t.txt").string();
+  for (const std::string& bad : {" --capture 40:" + (dir_ / "missing" / "a.png").string(),
+                                 " --capture 40:" + dir_.string()}) {
+    const ToolRun run = replay(start + bad);
+    EXPECT_EQ(run.exitCode, 2) << bad << "\n" << run.output;
+    EXPECT_FALSE(fs::exists(dir_ / "t.txt")) << bad;
+    EXPECT_FALSE(fs::exists(dir_ / "run" / "Log.txt")) << bad;
+  }
+}
+
+// --no-draw skips only the rasterising: the game's state, frame by frame, is the same.
+TEST_F(Replay, NoDrawGivesTheSameTraceAsDrawing) {
+  const fs::path input = write("input.txt", "30 8\n10 0x18\n40 4 shift\n20 0x12\n");
+  const std::string args = common() + " --frames=120 --seed=77 --input " + input.string();
+  const ToolRun drawn = replay(args + " --trace " + (dir_ / "drawn.txt").string());
+  const ToolRun bare = replay(args + " --no-draw --trace=" + (dir_ / "bare.txt").string());
+  ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+  ASSERT_EQ(bare.exitCode, 0) << bare.output;
+  const std::string trace = readFile(dir_ / "drawn.txt");
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1 + 120);
+  EXPECT_EQ(trace, readFile(dir_ / "bare.txt"));
 }
 
 TEST_F(Replay, BadInputLinesNameTheFileAndLine) {

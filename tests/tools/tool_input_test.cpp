@@ -1,5 +1,6 @@
-// Bad input to the three command-line tools: each refuses it with a message that says what is
-// wrong and a non-zero exit code, and none of them crashes (a crash shows as no exit code).
+// The command-line tools as a user meets them: --help on each, and bad input refused with a
+// message that says what is wrong and a non-zero exit code; none of them crashes (a crash shows
+// as no exit code), and no message sends a control byte from the input to the terminal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,15 +43,54 @@ class ToolInput : public testsupport::TempFolderTest {
       EXPECT_EQ(r.exitCode, c.exitCode) << tool << " " << c.args << "\n" << r.output;
       EXPECT_NE(r.output.find(c.message), std::string::npos) << tool << " " << c.args << "\n"
                                                              << r.output;
+      EXPECT_EQ(r.output.find_first_of(kControlBytes), std::string::npos)
+          << tool << " " << c.args << "\n" << r.output;
     }
   }
+
+  // Every byte below 0x20 but the newline, and DEL.
+  const std::string kControlBytes = [] {
+    std::string bytes;
+    for (int c = 1; c < 0x20; ++c)
+      if (c != '\n') bytes += static_cast<char>(c);
+    return bytes + '\x7f' + std::string(1, '\0');
+  }();
 };
+
+TEST_F(ToolInput, EveryToolAnswersHelpAndRefusesAnUnknownOption) {
+  const std::string tools[] = {"assetgen/mirage-assetgen", "collide/mirage-collide",
+                               "modelinfo/mirage-modelinfo", "replay/mirage-replay",
+                               "soak/mirage-soak"};
+  for (const std::string& tool : tools) {
+    const std::string name = tool.substr(tool.find('/') + 1);
+    for (const char* help : {"--help", "-h"}) {
+      // Run inside the test's folder: a tool that took --help for a path would write there.
+      const testsupport::ToolRun r =
+          testsupport::runTool("cd " + dir_.string() + " && " + kTools + tool + " " + help);
+      EXPECT_EQ(r.exitCode, 0) << name << " " << help << "\n" << r.output;
+      EXPECT_EQ(r.output.rfind("usage: " + name + " ", 0), 0u) << name << "\n" << r.output;
+      EXPECT_FALSE(fs::exists(dir_ / help)) << name << " " << help;
+    }
+    const testsupport::ToolRun r = testsupport::runTool(kTools + tool + " --colour=red x");
+    EXPECT_EQ(r.exitCode, 2) << name << "\n" << r.output;
+    EXPECT_NE(r.output.find("--colour"), std::string::npos) << name << "\n" << r.output;
+    EXPECT_NE(r.output.find("usage: " + name + " "), std::string::npos) << name << "\n"
+                                                                       << r.output;
+  }
+}
+
+TEST_F(ToolInput, AssetgenTakesAFolderNamedLikeAnOptionAfterTheDoubleDash) {
+  const testsupport::ToolRun r = testsupport::runTool(
+      "cd " + dir_.string() + " && " + kTools + "assetgen/mirage-assetgen -- -assets");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(fs::exists(dir_ / "-assets" / "DxChara.x"));
+}
 
 TEST_F(ToolInput, ModelInfo) {
   check("modelinfo/mirage-modelinfo",
         {
-            {"", "", 2, "usage: mirage-modelinfo FILE..."},
-            {"--frames", "", 2, "unknown option --frames"},
+            {"", "", 2, "FILE is required"},
+            {"--frames " + kFloorWall, "", 2, "not expected: --frames"},
             {path("missing.x"), "", 1, "missing.x: cannot open the file"},
             {path("folder.x"), "", 1, "folder.x: is a folder, not a file"},
             {path("empty"), "", 1, "empty: offset 0: not a .x or .mqo model file"},
@@ -67,14 +107,20 @@ TEST_F(ToolInput, Collide) {
         {
             {path("folder.x"), "list\n", 1, "folder.x: is a folder, not a file"},
             {path("broken.x"), "list\n", 1, "cannot load"},
-            {kFloorWall + " --grid 4096 4096 4096", "list\n", 1, "cannot build collision data"},
-            {kFloorWall + " --grid 1 1 1 --grid", "list\n", 2, "--grid needs three cell counts"},
+            // The grid's limits, named when a grid is refused.
+            {kFloorWall + " --grid 1024 1024 1024", "list\n", 2,
+             "1073741824 cells, more than the 67108864 a collision grid holds"},
+            {kFloorWall + " --grid 4 5000 4", "list\n", 2, "from 1 to 4096, not '5000'"},
+            {kFloorWall + " --grid 4 4", "list\n", 2, "--grid: At least 3 required"},
+            {kFloorWall + " --grid 1 1 1 --grid", "list\n", 2, "--grid: 1 required"},
+            {"--grid 2 2 2 -- " + kFloorWall, "sphere 100 0 700 10\n", 0, "1 0"},
             // Lines that are not numbers where numbers belong: reported, and the exit says so.
             {kFloorWall, "sphere nan 0 0 10\n", 1, "error: line 1: "},
             {kFloorWall, "sphere 0 0 0 inf\n", 1, "error: line 1: "},
             {kFloorWall, "list\ncapsule 1 2 3 4 5 6 1e39\n", 1, "error: line 2: "},
             {kFloorWall, "sphere " + std::string(100000, '9') + " 0 0 1\n", 1, "error: line 1: "},
-            {kFloorWall, "\x01\x02\xff\n", 1, "error: line 1: "},
+            {kFloorWall, "\x01\x1b[31m\xff\n", 1,
+             "error: line 1: unknown query '\\x01\\x1b[31m\\xff'"},
             // Good lines alone still exit 0.
             {kFloorWall, "sphere 100 0 700 10\n\n", 0, "1 0"},
         });
@@ -85,20 +131,23 @@ TEST_F(ToolInput, Replay) {
   write("garbage.txt", std::string("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0", 10) + "\n");
   write("nul.txt", std::string("5 10\0 shift\n", 12));
   write("long.txt", "1 " + std::string(100000, 'f') + "\n");
+  write("count19.txt", "9999999999999999999 10\n");
   check("replay/mirage-replay",
         {
-            {assets + " --input " + dir_.string(), "", 2, "is a folder, not an input file"},
-            {assets + " --input " + path("garbage.txt"), "", 2, "garbage.txt:1: COUNT must be"},
+            {assets + " --input " + dir_.string(), "", 2, "File is actually a directory"},
+            {assets + " --input " + path("garbage.txt"), "", 2,
+             "garbage.txt:1: COUNT must be a whole number of frames from 1, not '\\x7fELF\\x02"},
+            {assets + " --input " + path("count19.txt"), "", 2, "count19.txt:1: COUNT must be"},
             {assets + " --input " + path("nul.txt"), "", 2, "nul.txt:1: MASK must be"},
             {assets + " --input " + path("long.txt"), "", 2, "long.txt:1: MASK must be"},
-            {assets + " --trace " + dir_.string(), "", 2, "cannot write the trace"},
-            {" --assets " + kFloorWall + " --frames 3", "", 2, "cannot enter the assets folder"},
-            {assets + " --frames 99999999999999999999", "", 2, "--frames given twice"},
+            {assets + " --trace " + dir_.string(), "", 2, "is a folder, not a file"},
+            {" --assets " + kFloorWall + " --frames 3", "", 2, "is a file, not a folder"},
+            {assets + " --frames 4", "", 2, "--frames: At Most 1 required but received 2"},
             {" --assets " + dir_.string() + " --frames 99999999999999999999", "", 2,
-             "--frames needs a whole number"},
-            {assets + " --capture 1:", "", 2, "--capture needs FRAME:FILE.png"},
-            {assets + " --capture 2:" + path("no/such/folder/a.png"), "", 1,
-             "cannot capture frame 2"},
+             "--frames: needs a whole number"},
+            {assets + " --capture 1:", "", 2, "--capture: needs FRAME:FILE.png"},
+            {assets + " --capture 2:" + path("no/such/folder/a.png"), "", 2,
+             "no/such/folder does not exist"},
         });
 }
 

@@ -12,16 +12,24 @@
 #include "stage.h"
 #include "textures.h"
 #include "tga_writer.h"
+#include "tools/common/command_line.h"
 #include "x_writer.h"
 
 namespace {
+
+const char kUsage[] =
+    "usage: mirage-assetgen [--] OUTDIR\n"
+    "  writes the game's asset files into OUTDIR (created when missing): the character\n"
+    "  DxChara.x, the stage ColTestStage.mqo with its textures, the blob shadow Shadow.tga and\n"
+    "  the camouflage shader pair. Anything starting with '-' is an option; a folder whose name\n"
+    "  starts with '-' goes after '--'.\n";
 
 bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    std::fprintf(stderr, "mirage-assetgen: cannot write %s\n", path.string().c_str());
+    toolcli::printError("mirage-assetgen", "cannot write " + path.string());
     return false;
   }
   return true;
@@ -30,16 +38,15 @@ bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: mirage-assetgen OUTDIR\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
+  CLI::App app{"", "mirage-assetgen"};
+  std::string outdir;
+  app.add_option("OUTDIR", outdir)->required();
+  if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
+  const std::filesystem::path dir = outdir;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    std::fprintf(stderr, "mirage-assetgen: cannot create %s: %s\n", dir.string().c_str(),
-                 ec.message().c_str());
+    toolcli::printError("mirage-assetgen", "cannot create " + dir.string() + ": " + ec.message());
     return 1;
   }
   using namespace assetgen;

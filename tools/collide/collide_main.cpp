@@ -4,62 +4,58 @@
 // "error: line N: reason" and the tool goes on with the next line, then exits with 1. Bad
 // arguments exit with 2, a model that does not load with 1.
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "collide_queries.h"
+#include "platform/collision/collision_data.h"
 #include "platform/platform.h"
+#include "tools/common/command_line.h"
+#include "tools/common/printable.h"
 
 namespace {
 
-int usage(const char* problem) {
-  std::fprintf(stderr, "mirage-collide: %s\nusage: mirage-collide MODEL [--grid X Y Z]\n", problem);
-  return 2;
-}
-
-// A whole positive number that fits a grid dimension.
-bool cellCount(const char* text, int* out) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < 1 || v > 4096) return false;
-  *out = int(v);
-  return true;
-}
+const char kUsage[] =
+    "usage: mirage-collide [--grid X Y Z] [--] MODEL < QUERIES\n"
+    "  builds the collision data of the .x or .mqo MODEL as the game does and answers one query\n"
+    "  per line of standard input:\n"
+    "    sphere CX CY CZ R             the polygons the sphere touches: 'COUNT P0 P1 ...'\n"
+    "    capsule AX AY AZ BX BY BZ R   the same for the capsule from A to B with radius R\n"
+    "    list                          one line per polygon: number, three corners, normal\n"
+    "  Polygon numbers are ascending; blank lines give no answer. A malformed line is reported\n"
+    "  on stderr as 'error: line N: reason', the tool goes on and exits with 1.\n"
+    "  --grid X Y Z   cells of the grid along x, y and z (1 to 4096 each, at most 67108864 in\n"
+    "                 all; default 32 8 32, as the game uses)\n"
+    "Exit 1 when the model does not load, 2 for a bad command line.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* file = nullptr;
-  int grid[3] = {32, 8, 32};
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--grid") {
-      if (i + 3 >= argc) return usage("--grid needs three cell counts");
-      for (int k = 0; k < 3; ++k) {
-        if (!cellCount(argv[i + 1 + k], &grid[k])) {
-          return usage("grid cell counts must be whole numbers from 1 to 4096");
-        }
-      }
-      i += 3;
-    } else if (!arg.empty() && arg[0] == '-') {
-      return usage(("unknown option " + arg).c_str());
-    } else if (file) {
-      return usage("only one model file is taken");
-    } else {
-      file = argv[i];
-    }
+  CLI::App app{"", "mirage-collide"};
+  std::string file;
+  std::vector<int> grid = {32, 8, 32};
+  app.add_option("MODEL", file)->required();
+  app.add_option("--grid", grid)->expected(3)->check(toolcli::wholeNumber(1, 4096));
+  if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
+  const long long cells = 1LL * grid[0] * grid[1] * grid[2];
+  if (cells > mirage::kMaxCollisionCells) {
+    return toolcli::refuse(app, kUsage,
+                           "--grid " + std::to_string(grid[0]) + " " + std::to_string(grid[1]) +
+                               " " + std::to_string(grid[2]) + " is " + std::to_string(cells) +
+                               " cells, more than the " +
+                               std::to_string(mirage::kMaxCollisionCells) +
+                               " a collision grid holds");
   }
-  if (!file) return usage("no model file given");
 
   // The loader explains a failure on stderr itself (file and reason).
-  const int model = loadModel(file);
+  const int model = loadModel(file.c_str());
   if (model < 0) {
-    std::fprintf(stderr, "mirage-collide: cannot load %s\n", file);
+    toolcli::printError("mirage-collide", "cannot load " + file);
     return 1;
   }
   if (setupCollision(model, -1, grid[0], grid[1], grid[2]) < 0) {
-    std::fprintf(stderr, "mirage-collide: cannot build collision data for %s\n", file);
+    toolcli::printError("mirage-collide", "cannot build collision data for " + file);
     return 1;
   }
 
@@ -68,7 +64,7 @@ int main(int argc, char** argv) {
   for (long lineNo = 1; std::getline(std::cin, line); ++lineNo) {
     if (!mirage::answerQueryLine(model, line, &out, &reason)) {
       std::fflush(stdout);
-      std::fprintf(stderr, "error: line %ld: %s\n", lineNo, reason.c_str());
+      std::fprintf(stderr, "error: line %ld: %s\n", lineNo, toolcli::printable(reason).c_str());
       badLine = true;
       continue;
     }

@@ -1,32 +1,41 @@
 // mirage-modelinfo FILE...: loads each model as the game would and prints what it holds.
 // Exit 0 when every file loads; a bad file is explained on stderr and the exit code is 1.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "model_summary.h"
 #include "platform/model/model_data.h"
+#include "tools/common/command_line.h"
+#include "tools/common/printable.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: mirage-modelinfo [--] FILE...\n"
+    "  loads each .x or .mqo model as the game does and prints its frames, meshes, triangles,\n"
+    "  materials, textures (loaded or missing), bones and animations; with more than one file\n"
+    "  each summary starts with 'file NAME'. Exit 1 when a file does not load (the reason is\n"
+    "  printed), 2 for a bad command line.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: mirage-modelinfo FILE...\n");
-    return 2;
-  }
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] == '-' && argv[i][1] != '\0') {
-      std::fprintf(stderr, "mirage-modelinfo: unknown option %s\nusage: mirage-modelinfo FILE...\n",
-                   argv[i]);
-      return 2;
-    }
-  }
+  CLI::App app{"", "mirage-modelinfo"};
+  std::vector<std::string> files;
+  app.add_option("FILE", files)->required();
+  if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
+
   int status = 0;
-  for (int i = 1; i < argc; ++i) {
+  for (const std::string& file : files) {
     std::string error;
-    const auto model = mirage::loadModelData(argv[i], &error);
+    const auto model = mirage::loadModelData(file, &error);
     if (!model) {
-      std::fprintf(stderr, "%s: %s\n", argv[i], error.c_str());
+      toolcli::printError(file, error);
       status = 1;
       continue;
     }
-    if (argc > 2) std::printf("file %s\n", argv[i]);
+    if (files.size() > 1) std::printf("file %s\n", toolcli::printable(file).c_str());
     std::fputs(mirage::modelSummary(*model).c_str(), stdout);
   }
   return status;

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <set>
 
+#include "tools/common/printable.h"
+
 namespace mirage {
 
 namespace {
-// Names are printed as they are; an unnamed frame or animation shows as "".
+// Names are printed as they are, but for bytes a terminal would act on (shown as \xHH); an
+// unnamed frame or animation shows as "".
 std::string shown(const std::string& name) {
-  return name.empty() ? "\"\"" : name;
+  return name.empty() ? "\"\"" : toolcli::printable(name);
 }
 }  // namespace
 
@@ -32,7 +35,7 @@ std::string modelSummary(const ModelData& model) {
   std::string textures;
   for (const Material& m : model.materials) {
     if (m.textureName.empty() || !seen.insert(m.textureName).second) continue;
-    textures += "texture " + m.textureName + (m.texture ? " loaded" : " missing") + "\n";
+    textures += "texture " + toolcli::printable(m.textureName) + (m.texture ? " loaded" : " missing") + "\n";
   }
   line("textures " + std::to_string(seen.size()));
   out += textures;

@@ -11,31 +11,26 @@
 #include "platform/core/random.h"
 #include "platform/device/script/script_device.h"
 #include "platform/gfx/gfx.h"
+#include "replay_input.h"
 #include "replay_options.h"
 #include "replay_trace.h"
+#include "tools/common/command_line.h"
 
 namespace {
 
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "mirage-replay: %s\n%s", message.c_str(), replay::kUsage);
-  return 2;
-}
+void fail(const std::string& message) { toolcli::printError("mirage-replay", message); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   replay::Options options;
+  if (const int exit = replay::parseOptions(argc, argv, &options); exit >= 0) return exit;
   std::string error;
-  if (!replay::parseOptions(argc, argv, &options, &error)) return usageError(error);
-  if (options.help) {
-    std::fputs(replay::kUsage, stdout);
-    return 0;
-  }
 
   // Frame k (from 1) gets the input of the span that covers it; past the last span nothing.
   std::vector<replay::InputSpan> spans;
   if (!options.input.empty() && !replay::readInputFile(options.input, &spans, &error)) {
-    std::fprintf(stderr, "mirage-replay: %s\n", error.c_str());
+    fail(error);
     return 2;
   }
 
@@ -44,15 +39,14 @@ int main(int argc, char** argv) {
   if (!options.trace.empty()) {
     trace = std::fopen(options.trace.c_str(), "wb");
     if (!trace) {
-      std::fprintf(stderr, "mirage-replay: %s: cannot write the trace\n", options.trace.c_str());
+      fail(options.trace + ": cannot write the trace");
       return 2;
     }
     replay::writeTraceHeader(trace);
   }
   for (replay::Capture& c : options.captures) c.path = std::filesystem::absolute(c.path).string();
   if (chdir(options.assets.c_str()) != 0) {
-    std::fprintf(stderr, "mirage-replay: %s: cannot enter the assets folder\n",
-                 options.assets.c_str());
+    fail(options.assets + ": cannot enter the assets folder");
     if (trace) std::fclose(trace);
     return 2;
   }
@@ -84,8 +78,7 @@ int main(int argc, char** argv) {
       if (c.frame != frame) continue;
       std::string reason;
       if (!mirage::gfxCapturePng(c.path, &reason)) {
-        std::fprintf(stderr, "mirage-replay: cannot capture frame %d to %s: %s\n", frame,
-                     c.path.c_str(), reason.c_str());
+        fail("cannot capture frame " + std::to_string(frame) + " to " + c.path + ": " + reason);
         captureFailed = true;
         mirage::scriptRequestQuit();
       }
@@ -93,20 +86,21 @@ int main(int argc, char** argv) {
   };
 
   mirage::randomSeedOverride(options.seed);
+  mirage::gfxSetRasterising(options.draw);
   mirage::scriptDeviceEnable(hooks);
   const int result = GameMain();
   mirage::scriptDeviceDisable();
+  mirage::gfxSetRasterising(true);
   mirage::randomClearSeedOverride();
 
   bool traceFailed = false;
   if (trace) traceFailed = std::ferror(trace) != 0 || std::fclose(trace) != 0;
   if (result < 0) {
-    std::fprintf(stderr, "mirage-replay: the platform could not be opened (see %s/Log.txt)\n",
-                 options.assets.c_str());
+    fail("the platform could not be opened (see " + options.assets + "/Log.txt)");
     return 1;
   }
   if (traceFailed) {
-    std::fprintf(stderr, "mirage-replay: %s: writing the trace failed\n", options.trace.c_str());
+    fail(options.trace + ": writing the trace failed");
     return 1;
   }
   return captureFailed ? 1 : 0;

@@ -1,4 +1,4 @@
-// Command line and input file of mirage-replay.
+// The command line of mirage-replay.
 #pragma once
 
 #include <cstdint>
@@ -19,25 +19,14 @@ struct Options {
   std::string input;
   std::string trace;
   std::vector<Capture> captures;
-  bool help = false;
+  bool draw = true;
 };
 
 extern const char* const kUsage;
 
-// False with *error set for a bad or missing argument.
-bool parseOptions(int argc, char** argv, Options* options, std::string* error);
-
-// One line of the input file: for `count` frames readPad gives `mask`, and the two keys are
-// held as given.
-struct InputSpan {
-  int count;
-  uint32_t mask;
-  bool shift;
-  bool escape;
-};
-
-// Reads `COUNT MASK [shift] [escape]` lines (MASK in hex; blank lines and lines starting with
-// '#' are skipped). False with *error = "FILE:LINE: reason" on a bad line.
-bool readInputFile(const std::string& path, std::vector<InputSpan>* spans, std::string* error);
+// Parses and checks the command line: every path is checked here, before frame 1. -1 when the
+// replay goes on; otherwise the exit code (0 after --help, 2 for a bad command line), the
+// messages printed.
+int parseOptions(int argc, char** argv, Options* options);
 
 }  // namespace replay

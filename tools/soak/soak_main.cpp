@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cerrno>
 #include <limits>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +27,7 @@
 #include "platform/device/script/script_device.h"
 #include "platform/image/image.h"
 #include "platform/model/model_data.h"
+#include "tools/common/command_line.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MIRAGE_SOAK_SANITIZED 1
@@ -44,20 +44,6 @@ const char kUsage[] =
     "  --assets DIR   folder with the game's assets (Log.txt is written there)\n"
     "  --frames N     frames to run, from 1200 to 100000000\n"
     "  --seed S       seed of the game's random numbers and of the input (default 1)\n";
-
-int usage(const std::string& problem) {
-  std::fprintf(stderr, "mirage-soak: %s\n%s", problem.c_str(), kUsage);
-  return 2;
-}
-
-bool wholeNumber(const char* text, long long low, long long high, long long* out) {
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(text, &end, 10);
-  if (end == text || *end != '\0' || errno != 0 || v < low || v > high) return false;
-  *out = v;
-  return true;
-}
 
 // Resident set size in bytes (Linux).
 long long residentBytes() {
@@ -92,33 +78,13 @@ struct Failures {
 int main(int argc, char** argv) {
   std::string assets;
   long long frames = -1, seed = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg != "--assets" && arg != "--frames" && arg != "--seed") {
-      return usage("unknown argument '" + arg + "'");
-    }
-    if (i + 1 >= argc) return usage(arg + " needs a value");
-    const char* value = argv[++i];
-    if (arg == "--assets") {
-      assets = value;
-    } else if (arg == "--frames") {
-      if (!wholeNumber(value, 1200, 100000000, &frames)) {
-        return usage("--frames needs a whole number from 1200 to 100000000, not '" +
-                     std::string(value) + "'");
-      }
-    } else if (!wholeNumber(value, 0, 4294967295LL, &seed)) {
-      return usage("--seed needs a whole number from 0 to 4294967295, not '" +
-                   std::string(value) + "'");
-    }
-  }
-  if (assets.empty()) return usage("--assets DIR is required");
-  if (frames < 0) return usage("--frames N is required");
+  CLI::App app{"", "mirage-soak"};
+  app.add_option("--assets", assets)->required()->check(toolcli::existingFolder());
+  app.add_option("--frames", frames)->required()->check(toolcli::wholeNumber(1200, 100000000));
+  app.add_option("--seed", seed)->check(toolcli::wholeNumber(0, 4294967295LL));
+  if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
   if (chdir(assets.c_str()) != 0) {
-    std::fprintf(stderr, "mirage-soak: %s: cannot enter the assets folder\n", assets.c_str());
+    toolcli::printError("mirage-soak", assets + ": cannot enter the assets folder");
     return 2;
   }
 

@@ -1,0 +1,95 @@
+#include "tools/common/command_line.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tools/common/printable.h"
+
+namespace toolcli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The arguments no option or operand took, in the order given; empty when there are none.
+// CLI11 keeps the `--` that ended the options among them when it lets extras through.
+std::string leftOver(const CLI::App& app) {
+  std::string words;
+  for (const std::string& w : app.remaining())
+    if (w != "--") words += (words.empty() ? "" : " ") + w;
+  return words;
+}
+
+}  // namespace
+
+int parse(CLI::App& app, const char* usage, int argc, const char* const* argv) {
+  // Unknown options are collected rather than thrown, so that they are named even when a
+  // required option is missing too (a mistyped required option is the usual reason).
+  app.allow_extras();
+  std::string problem;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(usage, stdout);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    problem = e.what();
+  }
+  if (const std::string extra = leftOver(app); !extra.empty()) problem = "not expected: " + extra;
+  return problem.empty() ? -1 : refuse(app, usage, problem);
+}
+
+int refuse(const CLI::App& app, const char* usage, const std::string& problem) {
+  printError(app.get_name(), problem);
+  std::fputs(usage, stderr);
+  return 2;
+}
+
+void printError(const std::string& tool, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", tool.c_str(), printable(message).c_str());
+}
+
+CLI::Validator wholeNumber(long long low, long long high) {
+  const std::string range = "a whole number from " + std::to_string(low) + " to " +
+                            std::to_string(high);
+  return CLI::Validator(
+      [low, high, range](std::string& text) -> std::string {
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
+        const size_t first = text.find_first_not_of('0');
+        const std::string value = first == text.npos ? "0" : text.substr(first);
+        // Past 19 digits the number is out of any range we take (and of long long).
+        if (!digits || value.size() > 18 || std::stoll(value) < low || std::stoll(value) > high)
+          return "needs " + range + ", not '" + text + "'";
+        text = value;
+        return {};
+      },
+      "");
+}
+
+CLI::Validator fileToWrite() {
+  return CLI::Validator(
+      [](std::string& path) -> std::string {
+        if (path.empty()) return "needs a file name";
+        std::error_code ec;
+        if (fs::is_directory(path, ec)) return path + ": is a folder, not a file";
+        const fs::path folder = fs::absolute(path, ec).parent_path();
+        if (!fs::is_directory(folder, ec))
+          return path + ": the folder " + folder.string() + " does not exist";
+        return {};
+      },
+      "");
+}
+
+CLI::Validator existingFolder() {
+  return CLI::Validator(
+      [](std::string& path) -> std::string {
+        std::error_code ec;
+        if (path.empty()) return "needs a folder";
+        if (!fs::exists(path, ec)) return path + ": no such folder";
+        if (!fs::is_directory(path, ec)) return path + ": is a file, not a folder";
+        return {};
+      },
+      "");
+}
+
+}  // namespace toolcli

@@ -1,0 +1,96 @@
+#include "replay_input.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace replay {
+
+namespace {
+
+// Whole decimal number in [low, high] (at most 18 digits, so it always fits a long long).
+bool parseNumber(const std::string& text, long long low, long long high, long long* out) {
+  if (text.empty() || text.size() > 18) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  const long long v = std::stoll(text);
+  if (v < low || v > high) return false;
+  *out = v;
+  return true;
+}
+
+bool parseHexMask(std::string text, uint32_t* out) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    text = text.substr(2);
+  if (text.empty() || text.size() > 8) return false;
+  uint32_t v = 0;
+  for (char c : text) {
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return false;
+    v = v * 16 + static_cast<uint32_t>(d);
+  }
+  *out = v;
+  return true;
+}
+
+}  // namespace
+
+bool readInputFile(const std::string& path, std::vector<InputSpan>* spans, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    *error = path + ": is a folder, not an input file";
+    return false;
+  }
+  std::ifstream in(path);
+  if (!in) {
+    *error = path + ": cannot open the input file";
+    return false;
+  }
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string count, mask, word;
+    if (!(words >> count) || count[0] == '#') continue;
+    const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+    long long n = 0;
+    if (!parseNumber(count, 1, 100000000, &n)) {
+      *error = where + "COUNT must be a whole number of frames from 1, not '" + count + "'";
+      return false;
+    }
+    InputSpan span{static_cast<int>(n), 0, false, false};
+    if (!(words >> mask)) {
+      *error = where + "expected 'COUNT MASK [shift] [escape]', the MASK is missing";
+      return false;
+    }
+    if (!parseHexMask(mask, &span.mask)) {
+      *error = where + "MASK must be a hexadecimal number of up to 8 digits, not '" + mask + "'";
+      return false;
+    }
+    while (words >> word) {
+      bool* key = word == "shift" ? &span.shift : word == "escape" ? &span.escape : nullptr;
+      if (!key) {
+        *error = where + "expected 'shift' or 'escape' after the mask, not '" + word + "'";
+        return false;
+      }
+      if (*key) {
+        *error = where + "'" + word + "' given twice";
+        return false;
+      }
+      *key = true;
+    }
+    spans->push_back(span);
+  }
+  return true;
+}
+
+}  // namespace replay

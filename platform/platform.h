@@ -117,7 +117,7 @@ enum : int32_t {
 // System: window, frame pacing, input, random numbers
 // ---------------------------------------------------------------------------
 
-int setWindowed(int windowed);  // before libInit; 1 = window (the only mode built)
+int setWindowed(int windowed);  // before libInit; 1 = window, 0 = full screen (scaled picture)
 int libInit();                  // window 640x480, GL context, input, Log.txt; <0 on failure
 int libEnd();                   // releases everything still open and closes the window
 int pumpMessages();             // 0 go on; -1 once the window is closed; blocks while unfocused

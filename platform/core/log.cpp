@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace mirage {
 
@@ -11,13 +14,40 @@ namespace {
 FILE* gLogFile = nullptr;
 }
 
+namespace {
+
+// The per-user state folder: $XDG_STATE_HOME/mirage, else ~/.local/state/mirage.
+std::filesystem::path stateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::filesystem::path(state) / "mirage";
+  const char* home = std::getenv("HOME");
+  if (home && home[0]) return std::filesystem::path(home) / ".local" / "state" / "mirage";
+  return {};
+}
+
+}  // namespace
+
 void logOpen(const char* path) {
   logClose();
   gLogFile = std::fopen(path, "w");
-  // A folder we cannot write to still gets a game: the lines go to the terminal instead.
-  if (!gLogFile)
-    std::fprintf(stderr, "%s: cannot write the log (%s); logging here instead\n", path,
-                 std::strerror(errno));
+  if (gLogFile) return;
+  const std::string reason = std::strerror(errno);
+  // A folder we cannot write to (an installed game started in /) still keeps its log: in
+  // the player's state folder, and the terminal says where.
+  const std::filesystem::path folder = stateFolder();
+  if (!folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path instead = folder / std::filesystem::path(path).filename();
+    gLogFile = std::fopen(instead.c_str(), "w");
+    if (gLogFile) {
+      std::fprintf(stderr, "mirage: cannot write %s here (%s); the log is %s\n", path,
+                   reason.c_str(), instead.c_str());
+      return;
+    }
+  }
+  std::fprintf(stderr, "mirage: cannot write %s (%s); logging here instead\n", path,
+               reason.c_str());
 }
 
 void logClose() {
@@ -25,15 +55,31 @@ void logClose() {
   gLogFile = nullptr;
 }
 
-void logLine(const char* format, ...) {
+namespace {
+
+void writeLine(const char* format, va_list args, bool alsoStderr) {
   char buffer[2048];
-  va_list args;
-  va_start(args, format);
   std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
   FILE* out = gLogFile ? gLogFile : stderr;
   std::fprintf(out, "%s\n", buffer);
   std::fflush(out);
+  if (alsoStderr && out != stderr) std::fprintf(stderr, "mirage: %s\n", buffer);
+}
+
+}  // namespace
+
+void logLine(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  writeLine(format, args, false);
+  va_end(args);
+}
+
+void logFailure(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  writeLine(format, args, true);
+  va_end(args);
 }
 
 }  // namespace mirage

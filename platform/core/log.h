@@ -3,10 +3,13 @@
 
 namespace mirage {
 
-// Truncates (or creates) the log in the working folder. Called by libInit.
+// Truncates (or creates) the log in the working folder, or, when that cannot be written, in
+// $XDG_STATE_HOME/mirage/ (~/.local/state/mirage/), saying so on stderr. Called by libInit.
 void logOpen(const char* path = "Log.txt");
 void logClose();
 // Appends one line (a newline is added). Before logOpen, lines go to stderr only.
 void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a failure the player should see (a file that does not load): also on stderr.
+void logFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace mirage

@@ -98,13 +98,13 @@ constexpr KeyBit kKeyBits[] = {
     {0x2C, 0x10},                  // Z
     {0x2D, 0x20},                  // X
     {0x2E, 0x40},                  // C
-    {0x1E, 0x80},                  // A
-    {0x1F, 0x100},                 // S
-    {0x20, 0x200},                 // D
+    {0x1E, 0x80},   {0x1E, 0x02},  // A, also as the Left arrow
+    {0x1F, 0x100},  {0x1F, 0x01},  // S, also as the Down arrow
+    {0x20, 0x200},  {0x20, 0x04},  // D, also as the Right arrow
     {0x10, 0x400},                 // Q
-    {0x11, 0x800},                 // W
+    {0x11, 0x800},  {0x11, 0x08},  // W, also as the Up arrow
     {0x01, 0x1000},                // Escape
-    {0x39, 0x2000},                // Space
+    {0x39, 0x2000}, {0x39, 0x10},  // Space, also as Z
 };
 
 }  // namespace
@@ -143,6 +143,32 @@ uint32_t padMask(int stickX, int stickY, uint32_t buttons) {
   for (int k = 1; k <= kPadButtons; ++k)
     if (buttons & (1u << (k - 1))) mask |= 1u << (k + 3);
   return mask;
+}
+
+uint32_t stickTurnBits(int stickX, int stickY) {
+  return padMask(stickX, stickY, 0);
+}
+
+uint32_t MouseTurn::take() {
+  uint32_t bits = 0;
+  const int backlog = kMousePixelsPerStep * kMouseBacklogSteps;
+  dx = dx > backlog ? backlog : dx < -backlog ? -backlog : dx;
+  dy = dy > backlog ? backlog : dy < -backlog ? -backlog : dy;
+  if (dx >= kMousePixelsPerStep) {
+    bits |= 0x04;
+    dx -= kMousePixelsPerStep;
+  } else if (dx <= -kMousePixelsPerStep) {
+    bits |= 0x02;
+    dx += kMousePixelsPerStep;
+  }
+  if (dy >= kMousePixelsPerStep) {
+    bits |= 0x01;
+    dy -= kMousePixelsPerStep;
+  } else if (dy <= -kMousePixelsPerStep) {
+    bits |= 0x08;
+    dy += kMousePixelsPerStep;
+  }
+  return bits;
 }
 
 }  // namespace mirage

@@ -15,7 +15,8 @@ using KeyState = std::array<bool, 256>;
 // DirectInput scan code of an SDL scancode, 0 for keys that have none.
 int scanCodeFromSdl(SDL_Scancode scancode);
 
-// Mask bits of the held keys: arrows and keypad 8/4/6/2, Z X C A S D Q W, Escape, Space.
+// Mask bits of the held keys: arrows and keypad 8/4/6/2, Z X C A S D Q W, Escape, Space;
+// W A S D also set the bits of the arrows, Space the bit of Z.
 uint32_t keyboardMask(const KeyState& keys);
 
 // Stick axis raw value (-32768..32767) scaled to -1000..1000, reading 0 inside the dead zone
@@ -27,5 +28,19 @@ constexpr int kStickDeadZone = 350;
 // k = 1..24): X < 0 left, X > 0 right, Y < 0 up, Y > 0 down, button k -> 1 << (k + 3).
 uint32_t padMask(int stickX, int stickY, uint32_t buttons);
 constexpr int kPadButtons = 24;
+
+// Camera turn bits of the right stick from its scaled axes, as the left stick's direction bits.
+uint32_t stickTurnBits(int stickX, int stickY);
+
+// The mouse dragged with its right button: motion is gathered in pixels, and each frame takes
+// one camera step per axis for each kMousePixelsPerStep gathered (right: 0x04, left: 0x02, down
+// 0x01, up 0x08). A fast flick is remembered for at most kMouseBacklogSteps steps, so the
+// camera does not go on turning long after the hand has stopped.
+constexpr int kMousePixelsPerStep = 6;
+constexpr int kMouseBacklogSteps = 4;
+struct MouseTurn {
+  int dx = 0, dy = 0;
+  uint32_t take();
+};
 
 }  // namespace mirage

@@ -3,8 +3,10 @@
 // real window).
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/device/asset_folders.h"
 #include "platform/device/device.h"
 #include "platform/device/gl_window.h"
+#include "platform/device/sdl/sdl_options.h"
 #include "platform/gfx/gfx.h"
 #include "platform/image/image.h"
 #include "platform/model/model_data.h"
@@ -18,14 +20,18 @@ bool gClosed = false;                            // the window has been closed
 }  // namespace
 
 int setWindowed(int windowed) {
-  // Only the windowed mode is built, and the mode is fixed once the window is open.
-  if (gDevice || windowed != 1) return -1;
+  // The mode the window opens in; once it is open, F11 and Alt+Enter switch it.
+  if (gDevice || (windowed != 0 && windowed != 1)) return -1;
+  mirage::SdlOptions options = mirage::sdlOptions();
+  options.fullscreen = windowed == 0;
+  mirage::setSdlOptions(options);
   return 0;
 }
 
 int libInit() {
   if (gDevice) return 0;
   mirage::logOpen();
+  mirage::assetFoldersReset();
   const mirage::DeviceBackend& device =
       mirage::scriptDeviceEnabled() ? mirage::scriptDevice() : mirage::sdlDevice();
   mirage::logLine("mirage: start (%s device)", device.name);

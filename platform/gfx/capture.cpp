@@ -19,7 +19,7 @@ bool gfxCapturePng(const std::string& path, std::string* error) {
   }
   const int w = g.backWidth, h = g.backHeight;
   std::vector<uint8_t> rgba;
-  if (!readFramebuffer(0, w, h, &rgba)) {
+  if (!readFramebuffer(g.backFramebuffer, w, h, &rgba)) {
     if (error) *error = "cannot read the back buffer";
     return false;
   }

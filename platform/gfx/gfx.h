@@ -19,6 +19,18 @@ void gfxShutdown();
 // the frames' game state, not their pictures. On by default.
 void gfxSetRasterising(bool on);
 
+// Where the back buffer lands in a window's drawing area of the given size: as large as fits
+// with its aspect kept, centred, the rest left as black bars. GL's window coordinates
+// (x, y from the bottom left).
+struct ShownArea {
+  int x, y, width, height;
+};
+ShownArea letterbox(int windowWidth, int windowHeight, int backWidth, int backHeight);
+
+// Draws the back buffer into the window's drawing area of the given size (in pixels), scaled
+// into its letterbox, before the swap. The back buffer itself is left as it is.
+void gfxShowBackBuffer(int windowWidth, int windowHeight);
+
 // Writes the back buffer as it is now (after present) to a PNG file. False with *error set
 // when it cannot.
 bool gfxCapturePng(const std::string& path, std::string* error);

@@ -1,6 +1,7 @@
 // Renderer start-up and shutdown around the GL context, and reading targets back.
 #include <cstring>
 
+#include "platform/core/log.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/programs.h"
 
@@ -36,6 +37,31 @@ void makeSamplers(GfxState& g) {
   }
 }
 
+// The back buffer: colour without alpha (as a window's is) and a 24-bit depth buffer.
+bool makeBackBuffer(GfxState& g) {
+  glGenRenderbuffers(1, &g.backColor);
+  glBindRenderbuffer(GL_RENDERBUFFER, g.backColor);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, g.backWidth, g.backHeight);
+  glGenRenderbuffers(1, &g.backDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, g.backDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, g.backWidth, g.backHeight);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenFramebuffers(1, &g.backFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.backColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.backDepth);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+  logLine("the %dx%d back buffer is incomplete (0x%x)", g.backWidth, g.backHeight, status);
+  return false;
+}
+
+void deleteBackBuffer(GfxState& g) {
+  glDeleteFramebuffers(1, &g.backFramebuffer);
+  glDeleteRenderbuffers(1, &g.backColor);
+  glDeleteRenderbuffers(1, &g.backDepth);
+}
+
 }  // namespace
 
 namespace {
@@ -44,6 +70,11 @@ bool gRasterising = true;
 
 void gfxSetRasterising(bool on) { gRasterising = on; }
 bool gfxRasterising() { return gRasterising; }
+
+GLuint targetFramebuffer() {
+  const Screen* current = screenTable().get(gfx().target);
+  return current ? current->framebuffer : gfx().backFramebuffer;
+}
 
 bool gfxInit(int backBufferWidth, int backBufferHeight) {
   GfxState& g = gfx();
@@ -54,6 +85,10 @@ bool gfxInit(int backBufferWidth, int backBufferHeight) {
   g.backHeight = backBufferHeight;
   // Textures of images go with the images: the image side tells us when one is freed.
   setImageGpuReleaseHook(&imageTextureReleased);
+  if (!makeBackBuffer(g)) {
+    deleteBackBuffer(g);
+    return false;
+  }
   if (!programsInit()) {
     programsShutdown();
     return false;
@@ -91,6 +126,7 @@ void gfxShutdown() {
   glDeleteSamplers(5, g.samplers);
   glDeleteSamplers(1, &g.modelSampler);
   glDeleteTextures(1, &g.whiteTexture);
+  deleteBackBuffer(g);
   setImageGpuReleaseHook(nullptr);
   g = GfxState{};
 }
@@ -102,8 +138,7 @@ bool readFramebuffer(GLuint framebuffer, int w, int h, std::vector<uint8_t>* rgb
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   // Back to reading the selected target, which is also the one drawn into.
-  const Screen* current = screenTable().get(gfx().target);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, current ? current->framebuffer : 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer());
   // GL reads the bottom row first.
   rgba->resize(rows.size());
   const size_t stride = static_cast<size_t>(w) * 4;
@@ -114,8 +149,7 @@ bool readFramebuffer(GLuint framebuffer, int w, int h, std::vector<uint8_t>* rgb
 
 bool gfxReadTarget(std::vector<uint8_t>* rgba, int* width, int* height) {
   const GfxState& g = gfx();
-  const Screen* current = screenTable().get(g.target);
-  if (!readFramebuffer(current ? current->framebuffer : 0, g.targetWidth, g.targetHeight, rgba))
+  if (!readFramebuffer(targetFramebuffer(), g.targetWidth, g.targetHeight, rgba))
     return false;
   if (width) *width = g.targetWidth;
   if (height) *height = g.targetHeight;

@@ -33,6 +33,11 @@ struct GfxState {
   bool gles = false;
   int backWidth = 0;
   int backHeight = 0;
+  // The back buffer is our own framebuffer of the game's size; present scales it into the
+  // window, whatever size the window has.
+  GLuint backFramebuffer = 0;
+  GLuint backColor = 0;
+  GLuint backDepth = 0;
 
   // Selected draw target: -2 for the back buffer, else a screen handle.
   int target = DrawTargetBackBuffer;
@@ -85,7 +90,10 @@ Mat4 lookAtLeftHanded(Vec3 eye, Vec3 target);
 // Deletes the uploaded meshes of every model (shutdown).
 void releaseGpuModels();
 
-// Reads a framebuffer (0: the back buffer) of the given size, top row first, RGBA.
+// The framebuffer of the selected draw target (a screen's, or the back buffer's).
+GLuint targetFramebuffer();
+
+// Reads a framebuffer of the given size, top row first, RGBA.
 bool readFramebuffer(GLuint framebuffer, int width, int height, std::vector<uint8_t>* rgba);
 
 // Re-establishes the 3D view for the selected target (used by setDrawTarget and gfxInit).

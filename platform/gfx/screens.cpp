@@ -50,8 +50,7 @@ int createScreen(int width, int height, int withAlpha) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
 
   // Back to whatever target was selected.
-  const Screen* current = screenTable().get(gfx().target);
-  glBindFramebuffer(GL_FRAMEBUFFER, current ? current->framebuffer : 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, mirage::targetFramebuffer());
 
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     mirage::logLine("createScreen %dx%d: the GL framebuffer is incomplete (0x%x)", width, height,
@@ -70,7 +69,7 @@ int setDrawTarget(int target) {
   mirage::GfxState& g = gfx();
   if (!g.ready) return -1;
   if (target == DrawTargetBackBuffer) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
     g.targetWidth = g.backWidth;
     g.targetHeight = g.backHeight;
   } else {

@@ -9,6 +9,7 @@
 
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
+#include "platform/device/asset_folders.h"
 #include "platform/gfx/programs.h"
 
 namespace mirage {
@@ -262,15 +263,15 @@ int loadUserShader(const char* file, GLenum stage) {
     logLine("%s: cannot load the %s, the renderer is not running", file, what);
     return -1;
   }
-  std::string body;
-  if (!readFile(file, &body)) {
-    logLine("%s: cannot open the %s file", file, what);
+  std::string body, searched;
+  if (!readFile(findAsset(file, &searched).c_str(), &body)) {
+    logFailure("%s: cannot open the %s file%s", file, what, lookedIn(searched).c_str());
     return -1;
   }
   std::string error;
   const GLuint shader = compile(stage, body, &error);
   if (!shader) {
-    logLine("%s: the %s does not compile: %s", file, what, error.c_str());
+    logFailure("%s: the %s does not compile: %s", file, what, error.c_str());
     return -1;
   }
   Programs& ps = programs();
@@ -278,7 +279,7 @@ int loadUserShader(const char* file, GLenum stage) {
   const GLuint pixel = stage == GL_VERTEX_SHADER ? ps.modelPixel : shader;
   Program pair = link(vertex, pixel, &error);
   if (!pair.program) {
-    logLine("%s: the %s does not link with the platform's own %s: %s", file, what,
+    logFailure("%s: the %s does not link with the platform's own %s: %s", file, what,
             stage == GL_VERTEX_SHADER ? "pixel shader" : "vertex shader", error.c_str());
     glDeleteShader(shader);
     return -1;

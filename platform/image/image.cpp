@@ -10,6 +10,7 @@
 
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
+#include "platform/device/asset_folders.h"
 #include "platform/image/jpeg_tables.h"
 #include "platform/image/png_chunks.h"
 #include "platform/image/tga_length.h"
@@ -131,10 +132,10 @@ using namespace mirage;
 
 int loadImage(const char* file, int /*flags*/) {
   if (!file) return -1;
-  std::string error;
-  std::shared_ptr<Image> image = decodeImageFile(file, &error);
+  std::string error, searched;
+  std::shared_ptr<Image> image = decodeImageFile(findAsset(file, &searched), &error);
   if (!image) {
-    logLine("%s: %s", file, error.c_str());
+    logFailure("%s: %s%s", file, error.c_str(), lookedIn(searched).c_str());
     return -1;
   }
   auto slot = std::make_unique<ImageSlot>();

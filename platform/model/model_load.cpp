@@ -99,7 +99,7 @@ void loadTextures(ModelData& model) {
       loaded[m.textureName] = m.texture;
     } else {
       failed[m.textureName] = true;
-      logLine("%s: texture %s: %s; drawn untextured", model.file.c_str(), m.textureName.c_str(),
+      logFailure("%s: texture %s: %s; drawn untextured", model.file.c_str(), m.textureName.c_str(),
               error.c_str());
     }
   }

@@ -6,6 +6,7 @@
 
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
+#include "platform/device/asset_folders.h"
 #include "platform/model/model_data.h"
 
 namespace mirage {
@@ -76,10 +77,10 @@ using namespace mirage;
 
 int loadModel(const char* file) {
   if (!file) return -1;
-  std::string error;
-  std::shared_ptr<ModelData> data = loadModelData(file, &error);
+  std::string error, searched;
+  std::shared_ptr<ModelData> data = loadModelData(findAsset(file, &searched), &error);
   if (!data) {
-    logLine("%s: %s", file, error.c_str());
+    logFailure("%s: %s%s", file, error.c_str(), lookedIn(searched).c_str());
     return -1;
   }
   const int handle = models().add(newInstance(std::move(data)));

@@ -32,13 +32,13 @@ TEST(KeyboardMapping, EachKeyAloneSetsItsBit) {
       {SDL_SCANCODE_Z, 0x2C, 0x10},
       {SDL_SCANCODE_X, 0x2D, 0x20},
       {SDL_SCANCODE_C, 0x2E, 0x40},
-      {SDL_SCANCODE_A, 0x1E, 0x80},
-      {SDL_SCANCODE_S, 0x1F, 0x100},
-      {SDL_SCANCODE_D, 0x20, 0x200},
+      {SDL_SCANCODE_A, 0x1E, 0x80 | 0x02},  // W A S D run as the arrows do
+      {SDL_SCANCODE_S, 0x1F, 0x100 | 0x01},
+      {SDL_SCANCODE_D, 0x20, 0x200 | 0x04},
       {SDL_SCANCODE_Q, 0x10, 0x400},
-      {SDL_SCANCODE_W, 0x11, 0x800},
+      {SDL_SCANCODE_W, 0x11, 0x800 | 0x08},
       {SDL_SCANCODE_ESCAPE, 0x01, 0x1000},
-      {SDL_SCANCODE_SPACE, 0x39, 0x2000},
+      {SDL_SCANCODE_SPACE, 0x39, 0x2000 | 0x10},  // Space jumps as Z does
       // Read by keyDown only, no mask bit.
       {SDL_SCANCODE_LSHIFT, 0x2A, 0},
       {SDL_SCANCODE_RSHIFT, 0x36, 0},
@@ -91,6 +91,25 @@ TEST(PadMapping, StickDirectionsAndButtons) {
   for (int k = 1; k <= 24; ++k)
     EXPECT_EQ(mirage::padMask(0, 0, 1u << (k - 1)), 1u << (k + 3)) << "button " << k;
   EXPECT_EQ(mirage::padMask(0, 0, 1u << 24), 0u);  // there is no button 25
+}
+
+TEST(MouseTurn, OneStepPerAxisAFrameForEachStretchOfMotion) {
+  mirage::MouseTurn m;
+  m.dx = mirage::kMousePixelsPerStep - 1;  // not yet a step: kept for later
+  EXPECT_EQ(m.take(), 0u);
+  m.dx += 1;
+  m.dy -= mirage::kMousePixelsPerStep;
+  EXPECT_EQ(m.take(), 0x04u | 0x08u);  // right and up
+  EXPECT_EQ(m.take(), 0u);
+  // A flick of a thousand pixels to the left turns for the backlog's steps only.
+  m.dx = -1000;
+  int steps = 0;
+  while (m.take() == 0x02u) ++steps;
+  EXPECT_EQ(steps, mirage::kMouseBacklogSteps);
+  m.dy = 3 * mirage::kMousePixelsPerStep;
+  EXPECT_EQ(m.take(), 0x01u);
+  EXPECT_EQ(m.dy, 2 * mirage::kMousePixelsPerStep);
+  EXPECT_EQ(mirage::stickTurnBits(-1000, 400), 0x02u | 0x01u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/device/sdl/sdl_options.h"
 #include "platform/platform.h"
 #include "work_folder.h"
 
@@ -14,6 +15,7 @@ namespace {
 class WindowDevice : public ::testing::Test {
  protected:
   void SetUp() override {
+    mirage::setSdlOptions(mirage::SdlOptions{false, true});
     ASSERT_EQ(setWindowed(1), 0);
     ASSERT_EQ(libInit(), 0);
     ASSERT_EQ(pumpMessages(), 0);
@@ -144,7 +146,6 @@ TEST_F(WindowDevice, ControllerUsesXInputNumberingAndIgnoresTheDpad) {
       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0x100},
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0x200},
       {SDL_CONTROLLER_BUTTON_BACK, 0x400},
-      {SDL_CONTROLLER_BUTTON_START, 0x800},
       {SDL_CONTROLLER_BUTTON_LEFTSTICK, 0x1000},
       {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 0x2000},
       {SDL_CONTROLLER_BUTTON_GUIDE, 0},
@@ -158,6 +159,22 @@ TEST_F(WindowDevice, ControllerUsesXInputNumberingAndIgnoresTheDpad) {
     EXPECT_EQ(padAfterPump(1), b.bits) << SDL_GameControllerGetStringForButton(b.button);
     SDL_JoystickSetVirtualButton(j, b.button, SDL_RELEASED);
   }
+  // Start pauses (the pump waits) until it is pressed again; it still sets button 8's bit.
+  std::atomic<bool> resumed{false};
+  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+  std::thread other([&] {
+    SDL_Delay(100);
+    resumed = true;
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
+    SDL_Delay(20);
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+  });
+  EXPECT_EQ(padAfterPump(1), 0x800);
+  EXPECT_TRUE(resumed) << "pumpMessages returned while paused";
+  other.join();
+  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
+  EXPECT_EQ(padAfterPump(1), 0);
+
   // The left stick moves; the right stick and the triggers do not.
   SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
   SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
@@ -223,8 +240,94 @@ TEST_F(WindowDevice, WaitsWhileInTheBackground) {
   EXPECT_EQ(pumpMessages(), -1);
 }
 
+TEST_F(WindowDevice, AKeyTappedBetweenTwoFramesIsHeldForOne) {
+  key(SDL_SCANCODE_ESCAPE, true);
+  key(SDL_SCANCODE_ESCAPE, false);
+  key(SDL_SCANCODE_Z, true);
+  key(SDL_SCANCODE_Z, false);
+  EXPECT_EQ(padAfterPump(0x1000), 0x1000 | 0x10);
+  EXPECT_EQ(keyDown(KeyEscape), 1);
+  EXPECT_EQ(padAfterPump(0x1000), 0);  // and released in the next
+  EXPECT_EQ(keyDown(KeyEscape), 0);
+  // Held over several frames, released between two: seen until the frame of the release.
+  key(SDL_SCANCODE_LEFT, true);
+  EXPECT_EQ(padAfterPump(0x1000), 0x02);
+  EXPECT_EQ(padAfterPump(0x1000), 0x02);
+  key(SDL_SCANCODE_LEFT, false);
+  EXPECT_EQ(padAfterPump(0x1000), 0);
+}
+
+TEST_F(WindowDevice, MouseWithTheRightButtonAndTheRightStickTurnTheCamera) {
+  const auto drag = [](int dx, int dy, Uint32 buttons) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = buttons;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    SDL_PushEvent(&e);
+  };
+  drag(40, 0, 0);  // no button: the mouse only moves
+  EXPECT_EQ(pumpMessages(), 0);
+  EXPECT_EQ(readCameraTurn(), 0);
+  drag(8, -8, SDL_BUTTON_RMASK);
+  EXPECT_EQ(pumpMessages(), 0);
+  EXPECT_EQ(readCameraTurn(), 0x04 | 0x08);  // right and up
+  EXPECT_EQ(pumpMessages(), 0);
+  EXPECT_EQ(readCameraTurn(), 0);  // the rest is less than a step
+  drag(0, 8, SDL_BUTTON_LMASK);
+  EXPECT_EQ(pumpMessages(), 0);
+  EXPECT_EQ(readCameraTurn(), 0);
+
+  SDL_Joystick* j = attachController();
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_RIGHTX, -32768);
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_RIGHTY, 32767);
+  EXPECT_EQ(padAfterPump(1), 0);  // the right stick moves nobody
+  EXPECT_EQ(readCameraTurn(), 0x02 | 0x01);
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_RIGHTX, 5000);  // inside the dead zone
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_RIGHTY, 0);
+  EXPECT_EQ(pumpMessages(), 0);
+  EXPECT_EQ(readCameraTurn(), 0);
+  SDL_JoystickClose(j);
+}
+
+TEST_F(WindowDevice, PausedByPUntilPressedAgainOrEscape) {
+  struct Row {
+    const char* what;
+    SDL_Scancode resume;
+    int escapeAfter;
+  } rows[] = {{"P again", SDL_SCANCODE_P, 0}, {"Escape, which then quits", SDL_SCANCODE_ESCAPE, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::atomic<bool> resumed{false};
+    key(SDL_SCANCODE_P, true);
+    key(SDL_SCANCODE_P, false);
+    std::thread other([&] {
+      SDL_Delay(100);
+      resumed = true;
+      key(row.resume, true);
+    });
+    EXPECT_EQ(pumpMessages(), 0);
+    EXPECT_TRUE(resumed) << "pumpMessages returned while paused";
+    other.join();
+    EXPECT_EQ(keyDown(KeyEscape), row.escapeAfter);
+    key(row.resume, false);
+    EXPECT_EQ(pumpMessages(), 0);
+  }
+}
+
+TEST(WindowDeviceStart, RefusesADriverThatShowsNothing) {
+  WorkFolder folder;
+  mirage::setSdlOptions(mirage::SdlOptions{});
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  EXPECT_EQ(libInit(), -1);
+  const std::string log = folder.read("Log.txt");
+  EXPECT_NE(log.find("no display to open the window on"), std::string::npos) << log;
+  EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
 TEST(WindowDeviceStart, FailureCleansUpAndAllowsAnotherStart) {
   WorkFolder folder;
+  mirage::setSdlOptions(mirage::SdlOptions{false, true});
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   EXPECT_EQ(libInit(), -1);
   const std::string log = folder.read("Log.txt");

@@ -7,6 +7,7 @@
 #include "platform/device/device.h"
 #include "platform/device/gl_window.h"
 #include "platform/device/input_map.h"
+#include "platform/gfx/gfx.h"
 
 namespace mirage {
 
@@ -75,6 +76,7 @@ uint32_t scriptCameraTurn() {
 
 void scriptPresent() {
   ScriptState& s = state();
+  gfxShowBackBuffer(kBackBufferWidth, kBackBufferHeight);
   SDL_GL_SwapWindow(s.window.window);
   ++s.counts.presents;
   if (s.hooks.afterPresent) s.hooks.afterPresent(s.counts.presents);

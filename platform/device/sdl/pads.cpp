@@ -83,4 +83,12 @@ uint32_t PadList::bits(int pad) const {
   return padMask(stickAxis(x), stickAxis(y), buttons);
 }
 
+uint32_t PadList::cameraTurnBits(int pad) const {
+  if (pad < 1 || pad > count()) return 0;
+  const Pad& p = pads_[static_cast<size_t>(pad - 1)];
+  if (!p.controller) return 0;
+  return stickTurnBits(stickAxis(SDL_GameControllerGetAxis(p.controller, SDL_CONTROLLER_AXIS_RIGHTX)),
+                       stickAxis(SDL_GameControllerGetAxis(p.controller, SDL_CONTROLLER_AXIS_RIGHTY)));
+}
+
 }  // namespace mirage

@@ -1,6 +1,10 @@
-// The real device: an SDL window with the GL context, the keyboard and the pads, and paced
-// presentation.
+// The real device: an SDL window with the GL context, the keyboard, the mouse and the pads,
+// and presentation paced to 60 frames a second.
 #include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -8,6 +12,8 @@
 #include "platform/device/input_map.h"
 #include "platform/device/sdl/frame_pacer.h"
 #include "platform/device/sdl/pads.h"
+#include "platform/device/sdl/sdl_options.h"
+#include "platform/gfx/gfx.h"
 
 namespace mirage {
 
@@ -17,39 +23,86 @@ struct SdlState {
   GlWindow window;
   PadList pads;
   FramePacer pacer;
-  KeyState keys{};
+  KeyState held{};       // keys down now
+  KeyState keys{};       // what the frame sees: held, or pressed since the last pump
+  KeyState pressedNow{};  // pressed during this pump
+  MouseTurn mouse;
+  uint32_t cameraTurn = 0;
   bool focused = true;  // a new window is the active one; only a focus-lost event changes that
+  bool paused = false;
   bool closed = false;
+  int refreshHz = 0;
+  // The frame rate shown in the title, counted over each second.
+  std::chrono::steady_clock::time_point secondStart{};
+  int framesThisSecond = 0;
 };
 
 SdlState* gSdl = nullptr;
+SdlOptions gOptions;
+
+// Reported on stderr as well as in Log.txt: without a window the player sees nothing else.
+void refuse(const char* format, const char* detail) {
+  char line[512];
+  std::snprintf(line, sizeof line, format, detail);
+  logLine("%s", line);
+  std::fprintf(stderr, "mirage: %s\n", line);
+}
+
+// Vsync where it gives 60 Hz on this display, else none and the pacer alone.
+void choosePacing(SdlState* s) {
+  SDL_DisplayMode mode;
+  int refresh = 0;
+  if (SDL_GetWindowDisplayMode(s->window.window, &mode) == 0) refresh = mode.refresh_rate;
+  if (refresh == s->refreshHz && refresh != 0) return;
+  s->refreshHz = refresh;
+  int interval = swapIntervalFor(refresh);
+  if (interval > 0 && SDL_GL_SetSwapInterval(interval) != 0) {
+    logLine("vsync every %d refreshes is not available: %s", interval, SDL_GetError());
+    interval = 0;
+  }
+  if (interval == 0) SDL_GL_SetSwapInterval(0);
+  logLine("display at %d Hz: 60 frames a second, %s", refresh,
+          interval > 0 ? "vsync with the timer as a fallback" : "paced by the timer");
+}
 
 bool sdlOpen() {
-  // Pads are read whether or not SDL thinks the window has the focus (the offscreen driver and
-  // some window managers never give it); the game itself stands still in the background.
+  // Pads are read whether or not SDL thinks the window has the focus (some window managers
+  // never give it); the game itself stands still in the background.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   const bool withPads = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;
   if (!withPads) {
     logLine("pads are not available: %s", SDL_GetError());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      logLine("cannot start SDL video: %s", SDL_GetError());
+      refuse("cannot open a window: %s (is there a display? DISPLAY or WAYLAND_DISPLAY)",
+             SDL_GetError());
       return false;
     }
   }
+  // SDL falls back to drivers that show nothing when there is no display; a game nobody can
+  // see would run on forever.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!gOptions.allowHeadless && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    refuse("no display to open the window on (SDL's video driver would be '%s'); set DISPLAY "
+           "or WAYLAND_DISPLAY",
+           driver);
+    SDL_Quit();
+    return false;
+  }
   auto* s = new SdlState;
-  if (!glWindowOpen(&s->window, SDL_WINDOW_SHOWN)) {
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (gOptions.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!glWindowOpen(&s->window, flags)) {
+    std::fprintf(stderr, "mirage: cannot open the window (see Log.txt)\n");
     delete s;
     SDL_Quit();
     return false;
   }
+  SDL_SetWindowMinimumSize(s->window.window, kBackBufferWidth / 2, kBackBufferHeight / 2);
   // Keys are read as keys; no text entry (and no input-method window) is wanted.
   SDL_StopTextInput();
-  if (SDL_GL_SetSwapInterval(1) != 0) logLine("vsync is not available: %s", SDL_GetError());
-  SDL_DisplayMode mode;
-  int refresh = 0;
-  if (SDL_GetWindowDisplayMode(s->window.window, &mode) == 0) refresh = mode.refresh_rate;
-  s->pacer.setRate(refresh > 0 ? refresh : 60);
-  logLine("frame pacing at %d Hz", refresh > 0 ? refresh : 60);
+  choosePacing(s);
+  s->secondStart = std::chrono::steady_clock::now();
   gSdl = s;
   return true;
 }
@@ -63,6 +116,49 @@ void sdlClose() {
   SDL_Quit();
 }
 
+void toggleFullscreen(SdlState* s) {
+  const bool full = (SDL_GetWindowFlags(s->window.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(s->window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    logLine("cannot switch full screen: %s", SDL_GetError());
+}
+
+void setPaused(SdlState* s, bool paused) {
+  s->paused = paused;
+  if (paused) SDL_SetWindowTitle(s->window.window, "mirage - paused");
+  // The first frame after the pause starts a new second for the frame rate.
+  s->secondStart = std::chrono::steady_clock::now();
+  s->framesThisSecond = 0;
+}
+
+void keyEvent(SdlState* s, const SDL_KeyboardEvent& key) {
+  const bool down = key.type == SDL_KEYDOWN;
+  if (down && !key.repeat) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code == SDL_SCANCODE_F11 ||
+        (code == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0)) {
+      toggleFullscreen(s);
+      return;
+    }
+    if (code == SDL_SCANCODE_P) {
+      setPaused(s, !s->paused);
+      return;
+    }
+    // Escape ends a pause too, so that the game can quit.
+    if (code == SDL_SCANCODE_ESCAPE && s->paused) setPaused(s, false);
+  }
+  const int code = scanCodeFromSdl(key.keysym.scancode);
+  if (!code) return;
+  const size_t i = static_cast<size_t>(code);
+  s->held[i] = down;
+  if (down) {
+    s->keys[i] = true;
+    s->pressedNow[i] = true;
+  } else {
+    // A key pressed and released between two frames is seen held for one frame.
+    s->keys[i] = s->pressedNow[i];
+  }
+}
+
 void handle(SdlState* s, const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -72,14 +168,26 @@ void handle(SdlState* s, const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) s->closed = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         s->focused = false;
-        s->keys.fill(false);  // keys released elsewhere never send their key-up here
+        // Keys released elsewhere never send their key-up here.
+        s->held.fill(false);
+        s->keys.fill(false);
+        s->mouse = MouseTurn{};
       }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) s->focused = true;
+      if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) choosePacing(s);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (const int code = scanCodeFromSdl(e.key.keysym.scancode))
-        s->keys[static_cast<size_t>(code)] = e.type == SDL_KEYDOWN;
+      keyEvent(s, e.key);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.state & SDL_BUTTON_RMASK) {
+        s->mouse.dx += e.motion.xrel;
+        s->mouse.dy += e.motion.yrel;
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) setPaused(s, !s->paused);
       break;
     case SDL_JOYDEVICEADDED:
       s->pads.added(e.jdevice.which);
@@ -94,15 +202,19 @@ void handle(SdlState* s, const SDL_Event& e) {
 
 bool sdlPump() {
   SdlState* s = gSdl;
+  // What the last frame saw pressed and already released is released now.
+  s->keys = s->held;
+  s->pressedNow.fill(false);
   SDL_Event e;
   // Peeping instead of polling takes every waiting event: SDL_PollEvent stops early at the
   // marker SDL leaves in the queue after a wait, which would hold a close back by a frame.
   SDL_PumpEvents();
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(s, e);
-  // In the background the game stands still: wait here until the window is active again.
-  while (!s->closed && !s->focused) {
+  // In the background or paused the game stands still: wait here until it may go on.
+  while (!s->closed && (!s->focused || s->paused)) {
     if (SDL_WaitEvent(&e)) handle(s, e);
   }
+  s->cameraTurn = s->mouse.take() | s->pads.cameraTurnBits(1);
   return s->closed;
 }
 
@@ -115,16 +227,40 @@ uint32_t sdlPadBits(int pad) {
 }
 
 uint32_t sdlCameraTurn() {
-  return 0;
+  return gSdl->cameraTurn;
+}
+
+void showFrameRate(SdlState* s) {
+  ++s->framesThisSecond;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - s->secondStart < std::chrono::seconds(1)) return;
+  char title[64];
+  std::snprintf(title, sizeof title, "mirage - %d fps", s->framesThisSecond);
+  SDL_SetWindowTitle(s->window.window, title);
+  s->secondStart = now;
+  s->framesThisSecond = 0;
 }
 
 void sdlPresent() {
+  SdlState* s = gSdl;
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(s->window.window, &width, &height);
+  gfxShowBackBuffer(width, height);
   const auto before = FramePacer::Clock::now();
-  SDL_GL_SwapWindow(gSdl->window.window);
-  gSdl->pacer.afterSwap(FramePacer::Clock::now() - before);
+  SDL_GL_SwapWindow(s->window.window);
+  s->pacer.afterSwap(FramePacer::Clock::now() - before);
+  showFrameRate(s);
 }
 
 }  // namespace
+
+void setSdlOptions(const SdlOptions& options) {
+  gOptions = options;
+}
+
+const SdlOptions& sdlOptions() {
+  return gOptions;
+}
 
 const DeviceBackend& sdlDevice() {
   static const DeviceBackend device{"window", sdlOpen,    sdlClose,      sdlPump,

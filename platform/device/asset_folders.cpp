@@ -1,0 +1,76 @@
+#include "platform/device/asset_folders.h"
+
+#include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_stdinc.h>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace mirage {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string>& foldersLogged() {
+  static std::set<std::string> logged;
+  return logged;
+}
+
+// The folders after the working folder, in the order they are searched.
+std::vector<fs::path> otherFolders() {
+  std::vector<fs::path> folders;
+  if (char* base = SDL_GetBasePath()) {
+    const fs::path exe = fs::path(base).lexically_normal();
+    SDL_free(base);
+    folders.push_back(exe);
+    folders.push_back((exe / ".." / "share" / "mirage").lexically_normal());
+  }
+  return folders;
+}
+
+bool isFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+void logFolderOnce(const std::string& folder) {
+  if (foldersLogged().insert(folder).second) logLine("assets: reading from %s", folder.c_str());
+}
+
+}  // namespace
+
+std::string findAsset(const char* file, std::string* searched) {
+  const fs::path name(file);
+  // A path the caller has placed (absolute, or with folders in it) is taken as it is.
+  if (name.is_absolute() || name.has_parent_path()) return file;
+  if (isFile(name)) {
+    std::error_code ec;
+    logFolderOnce(fs::current_path(ec).string());
+    return file;
+  }
+  std::string where = "the working folder";
+  for (const fs::path& folder : otherFolders()) {
+    const fs::path candidate = folder / name;
+    if (isFile(candidate)) {
+      logFolderOnce(folder.string());
+      return candidate.string();
+    }
+    where += ", " + folder.string();
+  }
+  if (searched) *searched = where;
+  return file;
+}
+
+std::string lookedIn(const std::string& searched) {
+  return searched.empty() ? std::string() : " (looked in " + searched + ")";
+}
+
+void assetFoldersReset() {
+  foldersLogged().clear();
+}
+
+}  // namespace mirage

@@ -1,0 +1,19 @@
+// Where the game's files are found: the working folder first, then the folder of the
+// executable, then the installed data folder beside the executable's bin/ (share/mirage), so
+// an installed game finds its files wherever the prefix was.
+#pragma once
+
+#include <string>
+
+namespace mirage {
+
+// The path to open for an asset file name. A name found in no folder comes back as it is, and
+// `searched` (when given) then lists the folders looked in. The first file found in each
+// folder logs the folder once.
+std::string findAsset(const char* file, std::string* searched = nullptr);
+// " (looked in ...)" for a name findAsset found nowhere, else nothing: for the failure's line.
+std::string lookedIn(const std::string& searched);
+// Forgets the folders already logged (libInit: a new Log.txt).
+void assetFoldersReset();
+
+}  // namespace mirage

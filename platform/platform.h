@@ -94,6 +94,20 @@ Mat4 MatTranslation(Vec3 t);
 Mat4 MatScaling(Vec3 s);
 
 // ---------------------------------------------------------------------------
+// Trigonometry
+// ---------------------------------------------------------------------------
+// Our own sine, cosine and arc functions, built from basic operations in a fixed order: the
+// same bits on every machine, compiler and C library, within 1 ulp of the exact result. All
+// that reaches the game's state uses these, never the C library's, so a replay plays back
+// the same everywhere.
+double MathSin(double x);
+double MathCos(double x);
+float MathSinF(float x);
+float MathCosF(float x);
+float MathAtan2F(float y, float x);  // the angle of the point (x, y), as C's atan2
+float MathAcosF(float x);
+
+// ---------------------------------------------------------------------------
 // Scan codes and pad selection
 // ---------------------------------------------------------------------------
 

@@ -78,7 +78,7 @@ void ActorAnimStep(Actor* actor) {
 }
 
 void ActorTurnStep(Actor* actor) {
-  const float target = std::atan2(actor->faceDir.x, actor->faceDir.z);
+  const float target = MathAtan2F(actor->faceDir.x, actor->faceDir.z);
   float d = target - actor->yaw;
   if (d < -Pi) {
     d = d + TwoPi;

@@ -2,8 +2,6 @@
 // of the player and of each other.
 #include "game/control/wanderers.h"
 
-#include <cmath>
-
 #include "game/game.h"
 
 Wanderer gWanderers[WandererCount];
@@ -48,8 +46,8 @@ void WanderersStep() {
       w.walkYaw = DrawWalkYaw();
       if (randomInt(RandomRange) < JumpThreshold) jump = 1;
     }
-    const float c = static_cast<float>(std::cos(static_cast<double>(w.walkYaw)));
-    const float s = static_cast<float>(std::sin(static_cast<double>(w.walkYaw)));
+    const float c = static_cast<float>(MathCos(static_cast<double>(w.walkYaw)));
+    const float s = static_cast<float>(MathSin(static_cast<double>(w.walkYaw)));
     Vec3 move{c * WalkSpeed, 0.0f, s * WalkSpeed};
 
     // Lower-indexed wanderers have already moved this frame; the player has not.

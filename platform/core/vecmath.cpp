@@ -50,7 +50,7 @@ Mat4 MatMultiply(Mat4 a, Mat4 b) {
 
 Mat4 MatRotationX(float a) {
   Mat4 r = MatIdentity();
-  const float c = std::cos(a), s = std::sin(a);
+  const float c = MathCosF(a), s = MathSinF(a);
   r.m[1][1] = c;
   r.m[1][2] = s;
   r.m[2][1] = -s;
@@ -60,7 +60,7 @@ Mat4 MatRotationX(float a) {
 
 Mat4 MatRotationY(float a) {
   Mat4 r = MatIdentity();
-  const float c = std::cos(a), s = std::sin(a);
+  const float c = MathCosF(a), s = MathSinF(a);
   r.m[0][0] = c;
   r.m[0][2] = -s;
   r.m[2][0] = s;
@@ -70,7 +70,7 @@ Mat4 MatRotationY(float a) {
 
 Mat4 MatRotationZ(float a) {
   Mat4 r = MatIdentity();
-  const float c = std::cos(a), s = std::sin(a);
+  const float c = MathCosF(a), s = MathSinF(a);
   r.m[0][0] = c;
   r.m[0][1] = s;
   r.m[1][0] = -s;

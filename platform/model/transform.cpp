@@ -25,10 +25,10 @@ Quat quatSlerp(Quat a, Quat b, float f) {
     k0 = 1 - f;
     k1 = f;
   } else {
-    const float omega = std::acos(cosom);
-    const float sinom = std::sin(omega);
-    k0 = std::sin((1 - f) * omega) / sinom;
-    k1 = std::sin(f * omega) / sinom;
+    const float omega = MathAcosF(cosom);
+    const float sinom = MathSinF(omega);
+    k0 = MathSinF((1 - f) * omega) / sinom;
+    k1 = MathSinF(f * omega) / sinom;
   }
   return quatNormalize(
       Quat{k0 * a.w + k1 * b.w, k0 * a.x + k1 * b.x, k0 * a.y + k1 * b.y, k0 * a.z + k1 * b.z});

@@ -150,7 +150,8 @@ TEST_F(ActorAnimTest, TurnTable) {
 
 TEST_F(ActorAnimTest, TurnLandsExactlyOnTheTarget) {
   for (int i = 0; i < 8; ++i) ActorTurnStep(&actor_);
-  EXPECT_EQ(actor_.yaw, std::atan2(1.0f, 0.0f));
+  EXPECT_EQ(actor_.yaw, MathAtan2F(1.0f, 0.0f));
+  EXPECT_EQ(actor_.yaw, 1.57079637f);  // the float nearest pi/2
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ TEST_F(WanderersTest, MoveIsBuiltFromFloatSineAndCosine) {
   gWanderers[0].actor.pos = Vec3{0, 0, 0};  // from the origin the move shows unrounded
   gWanderers[0].walkYaw = YawOfDraw(123);
   WanderersStep();
-  const float c = static_cast<float>(std::cos(static_cast<double>(YawOfDraw(123))));
-  const float s = static_cast<float>(std::sin(static_cast<double>(YawOfDraw(123))));
+  const float c = static_cast<float>(MathCos(static_cast<double>(YawOfDraw(123))));
+  const float s = static_cast<float>(MathSin(static_cast<double>(YawOfDraw(123))));
   EXPECT_EQ(gWanderers[0].actor.pos.x, c * 30.0f);
   EXPECT_EQ(gWanderers[0].actor.pos.z, s * 30.0f);
   EXPECT_EQ(gWanderers[0].actor.pos.y, 0.0f);

@@ -114,7 +114,7 @@ void addMesh(ModelData& model, const Object& obj, int32_t frameIndex,
   // kMaxGroups different normals around it is drawn flat, so that no file can make this
   // step quadratic.
   constexpr size_t kMaxGroups = 64;
-  const float cosFacet = obj.smooth ? std::cos(obj.facet * 3.14159265f / 180.0f) : 2.0f;
+  const float cosFacet = obj.smooth ? MathCosF(obj.facet * 3.14159265f / 180.0f) : 2.0f;
   struct Group {
     Vec3 normal;
     float count;

@@ -5,6 +5,7 @@
 #include "game/control/player.h"
 #include "game/control/wanderers.h"
 #include "game/draw/frame.h"
+#include "game/trace.h"
 
 int32_t gActorModel;
 int32_t gShadowImage;
@@ -20,6 +21,8 @@ float gCamPitch;
 Vec3 gCamEye;
 Vec3 gCamTarget;
 Actor gPlayer;
+bool gFullscreen;
+FILE* gTraceFile;
 
 void LoadAssets() {
   gActorModel = loadModel("DxChara.x");
@@ -30,7 +33,7 @@ void LoadAssets() {
 }
 
 int GameMain() {
-  setWindowed(1);
+  setWindowed(gFullscreen ? 0 : 1);
   if (libInit() < 0) return -1;
 
   LoadAssets();
@@ -42,7 +45,7 @@ int GameMain() {
   gCamPitch = 0;
   setDrawTarget(DrawTargetBackBuffer);
 
-  for (;;) {
+  for (int frame = 1;; ++frame) {
     if (pumpMessages() != 0) break;
     if (keyDown(KeyEscape) != 0) break;
     clearTarget(nullptr);
@@ -55,6 +58,7 @@ int GameMain() {
     CameraStep();
     DrawFrame();
     present();
+    if (gTraceFile) TraceWriteLine(gTraceFile, frame);
   }
 
   for (const Wanderer& w : gWanderers) deleteModel(w.actor.model);

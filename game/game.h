@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "game/actor/actor.h"
 #include "platform/platform.h"
@@ -31,6 +32,10 @@ extern float gCamPitch;
 extern Vec3 gCamEye;
 extern Vec3 gCamTarget;
 extern Actor gPlayer;
+
+// Set before GameMain: open the window full screen; write the trace of every frame here.
+extern bool gFullscreen;
+extern FILE* gTraceFile;
 
 void LoadAssets();
 // Start-up, frame loop, shutdown. -1 when the platform cannot be opened, else 0.

@@ -143,6 +143,11 @@ int readCameraTurn();
 int clearTarget(const TargetRect* area);  // black, depth 1.0; null = whole target
 int present();                  // show the back buffer, paced to the display
 int randomInt(int n);           // uniform integer 0..n inclusive
+int setRandomSeed(unsigned seed);  // before libInit: the seed to use instead of the clock's
+// Before libInit: writes the seed and every frame's input (as pumpMessages takes it) to the
+// file, in mirage-replay's input format, until libEnd. -1 (and a line on stderr) when the file
+// cannot be written.
+int recordInput(const char* file);
 
 // ---------------------------------------------------------------------------
 // Models, animation, pose

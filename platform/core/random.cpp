@@ -11,6 +11,7 @@ namespace mirage {
 namespace {
 std::mt19937 gTwister(5489u);
 std::optional<uint32_t> gSeedOverride;
+uint32_t gStartSeed = 0;
 }  // namespace
 
 void randomSeed(uint32_t seed) {
@@ -39,17 +40,27 @@ void randomClearSeedOverride() {
 
 void randomSeedAtStart() {
   if (gSeedOverride) {
-    randomSeed(*gSeedOverride);
-    return;
+    gStartSeed = *gSeedOverride;
+  } else {
+    // Milliseconds of the monotonic clock (time since boot), as a millisecond timer counts them.
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    gStartSeed = static_cast<uint32_t>(ms.count());
   }
-  // Milliseconds of the monotonic clock (time since boot), as a millisecond timer counts them.
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now().time_since_epoch());
-  randomSeed(static_cast<uint32_t>(ms.count()));
+  randomSeed(gStartSeed);
+}
+
+uint32_t randomStartSeed() {
+  return gStartSeed;
 }
 
 }  // namespace mirage
 
 int randomInt(int n) {
   return mirage::randomRange(n);
+}
+
+int setRandomSeed(unsigned seed) {
+  mirage::randomSeedOverride(seed);
+  return 0;
 }

@@ -16,5 +16,7 @@ void randomSeedOverride(uint32_t seed);
 void randomClearSeedOverride();
 // What libInit does: seeds with the override when one is set, else with the millisecond clock.
 void randomSeedAtStart();
+// The seed the last randomSeedAtStart used.
+uint32_t randomStartSeed();
 
 }  // namespace mirage

@@ -1,10 +1,14 @@
 // The system operations of platform.h: the shared start-up and shutdown around the device
 // backend that libInit picks (the script device when a caller has switched it on, else the
 // real window).
+#include <cstdio>
+#include <string>
+
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/asset_folders.h"
 #include "platform/device/device.h"
+#include "platform/device/input_record.h"
 #include "platform/device/gl_window.h"
 #include "platform/device/sdl/sdl_options.h"
 #include "platform/gfx/gfx.h"
@@ -37,6 +41,7 @@ int libInit() {
   mirage::logLine("mirage: start (%s device)", device.name);
   if (!device.open()) {
     mirage::logLine("mirage: start failed");
+    mirage::recorderFinish();
     mirage::logClose();
     return -1;
   }
@@ -44,10 +49,12 @@ int libInit() {
     mirage::logLine("mirage: the renderer cannot start; start failed");
     mirage::gfxShutdown();
     device.close();
+    mirage::recorderFinish();
     mirage::logClose();
     return -1;
   }
   mirage::randomSeedAtStart();
+  mirage::recorderStart(mirage::randomStartSeed());
   gDevice = &device;
   gClosed = false;
   return 0;
@@ -61,6 +68,7 @@ int libEnd() {
   mirage::imagesReleaseAll();
   gDevice->close();
   gDevice = nullptr;
+  mirage::recorderFinish();
   mirage::logLine("mirage: shutdown");
   mirage::logClose();
   return 0;
@@ -68,8 +76,26 @@ int libEnd() {
 
 int pumpMessages() {
   if (!gDevice) return -1;
-  if (!gClosed) gClosed = gDevice->pump();
+  if (!gClosed) {
+    gClosed = gDevice->pump();
+    // The frame that starts now, as the game will read it.
+    if (!gClosed && mirage::recorderActive()) {
+      const mirage::KeyState& keys = gDevice->keys();
+      mirage::recorderFrame(mirage::FrameInput{
+          mirage::keyboardMask(keys) | gDevice->padBits(1), keys[KeyLeftShift],
+          keys[KeyEscape], gDevice->cameraTurn()});
+    }
+  }
   return gClosed ? -1 : 0;
+}
+
+int recordInput(const char* file) {
+  std::string error;
+  if (gDevice || !file || !mirage::recorderOpen(file, &error)) {
+    if (!error.empty()) std::fprintf(stderr, "mirage: %s\n", error.c_str());
+    return -1;
+  }
+  return 0;
 }
 
 int keyDown(int scanCode) {

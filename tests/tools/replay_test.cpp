@@ -103,11 +103,17 @@ TEST_F(Replay, BadInputLinesNameTheFileAndLine) {
   } cases[] = {
       {"3 10\nten 10\n", "input.txt:2: COUNT must be a whole number"},
       {"0 10\n", "input.txt:1: COUNT must be"},
-      {"# comment\n\n4\n", "input.txt:3: expected 'COUNT MASK [shift] [escape]'"},
+      {"# comment\n\n4\n", "input.txt:3: expected 'COUNT MASK [shift] [escape] [turn=BITS]'"},
       {"4 1g\n", "input.txt:1: MASK must be a hexadecimal number"},
       {"4 123456789\n", "input.txt:1: MASK must be"},
-      {"4 10 jump\n", "input.txt:1: expected 'shift' or 'escape'"},
+      {"4 10 jump\n", "input.txt:1: expected 'shift', 'escape' or 'turn=BITS'"},
       {"4 10 shift shift\n", "input.txt:1: 'shift' given twice"},
+      {"4 10 turn=10\n", "input.txt:1: expected one 'turn=BITS'"},  // only the 4 direction bits
+      {"4 10 turn=2 turn=2\n", "input.txt:1: expected one 'turn=BITS'"},
+      {"4 10 turn=\n", "input.txt:1: expected one 'turn=BITS'"},
+      {"seed\n", "input.txt:1: expected 'seed S'"},
+      {"seed 4294967296\n", "input.txt:1: expected 'seed S'"},
+      {"4 10\nseed 3\n", "input.txt:2: one 'seed S' line, before the input lines"},
   };
   for (const auto& c : cases) {
     const fs::path input = write("input.txt", c.text);

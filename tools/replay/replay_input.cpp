@@ -42,7 +42,14 @@ bool parseHexMask(std::string text, uint32_t* out) {
 
 }  // namespace
 
-bool readInputFile(const std::string& path, std::vector<InputSpan>* spans, std::string* error) {
+long long InputFile::frames() const {
+  long long n = 0;
+  for (const InputSpan& s : spans) n += s.count;
+  return n;
+}
+
+bool readInputFile(const std::string& path, InputFile* input, std::string* error) {
+  std::vector<InputSpan>* spans = &input->spans;
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     *error = path + ": is a folder, not an input file";
@@ -63,23 +70,48 @@ bool readInputFile(const std::string& path, std::vector<InputSpan>* spans, std::
     if (!(words >> count) || count[0] == '#') continue;
     const std::string where = path + ":" + std::to_string(lineNo) + ": ";
     long long n = 0;
+    if (count == "seed") {
+      std::string value, extra;
+      if (input->hasSeed || !spans->empty()) {
+        *error = where + "one 'seed S' line, before the input lines";
+        return false;
+      }
+      if (!(words >> value) || !parseNumber(value, 0, 4294967295LL, &n) || (words >> extra)) {
+        *error = where + "expected 'seed S' with S from 0 to 4294967295";
+        return false;
+      }
+      input->hasSeed = true;
+      input->seed = static_cast<uint32_t>(n);
+      continue;
+    }
     if (!parseNumber(count, 1, 100000000, &n)) {
       *error = where + "COUNT must be a whole number of frames from 1, not '" + count + "'";
       return false;
     }
-    InputSpan span{static_cast<int>(n), 0, false, false};
+    InputSpan span{static_cast<int>(n), 0, false, false, 0};
     if (!(words >> mask)) {
-      *error = where + "expected 'COUNT MASK [shift] [escape]', the MASK is missing";
+      *error = where + "expected 'COUNT MASK [shift] [escape] [turn=BITS]', the MASK is missing";
       return false;
     }
     if (!parseHexMask(mask, &span.mask)) {
       *error = where + "MASK must be a hexadecimal number of up to 8 digits, not '" + mask + "'";
       return false;
     }
+    bool turnGiven = false;
     while (words >> word) {
+      if (word.rfind("turn=", 0) == 0) {
+        if (turnGiven || !parseHexMask(word.substr(5), &span.turn) || (span.turn & ~0xFu)) {
+          *error = where + "expected one 'turn=BITS' with BITS the camera turn (hex, 0 to f), not '" +
+                   word + "'";
+          return false;
+        }
+        turnGiven = true;
+        continue;
+      }
       bool* key = word == "shift" ? &span.shift : word == "escape" ? &span.escape : nullptr;
       if (!key) {
-        *error = where + "expected 'shift' or 'escape' after the mask, not '" + word + "'";
+        *error = where + "expected 'shift', 'escape' or 'turn=BITS' after the mask, not '" + word +
+                 "'";
         return false;
       }
       if (*key) {

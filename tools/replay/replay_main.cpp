@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/trace.h"
 #include "platform/core/random.h"
 #include "platform/device/script/script_device.h"
 #include "platform/gfx/gfx.h"
 #include "replay_input.h"
 #include "replay_options.h"
-#include "replay_trace.h"
 #include "tools/common/command_line.h"
 
 namespace {
@@ -28,10 +28,26 @@ int main(int argc, char** argv) {
   std::string error;
 
   // Frame k (from 1) gets the input of the span that covers it; past the last span nothing.
-  std::vector<replay::InputSpan> spans;
-  if (!options.input.empty() && !replay::readInputFile(options.input, &spans, &error)) {
+  replay::InputFile input;
+  if (!options.input.empty() && !replay::readInputFile(options.input, &input, &error)) {
     fail(error);
     return 2;
+  }
+  const std::vector<replay::InputSpan>& spans = input.spans;
+  if (!options.seedGiven && input.hasSeed) options.seed = input.seed;
+  if (options.frames < 0) {
+    if (input.frames() > 100000000) {
+      fail(options.input + ": covers more than 100000000 frames; give --frames");
+      return 2;
+    }
+    options.frames = static_cast<int>(input.frames());
+    for (const replay::Capture& c : options.captures) {
+      if (c.frame > options.frames) {
+        fail("--capture frame " + std::to_string(c.frame) + " is after the last frame of " +
+             options.input + " (" + std::to_string(options.frames) + ")");
+        return 2;
+      }
+    }
   }
 
   // Paths given on the command line are taken from where the tool was started, not from DIR.
@@ -42,7 +58,7 @@ int main(int argc, char** argv) {
       fail(options.trace + ": cannot write the trace");
       return 2;
     }
-    replay::writeTraceHeader(trace);
+    TraceWriteHeader(trace);
   }
   for (replay::Capture& c : options.captures) c.path = std::filesystem::absolute(c.path).string();
   if (chdir(options.assets.c_str()) != 0) {
@@ -69,11 +85,11 @@ int main(int argc, char** argv) {
       mirage::scriptSetPad(spans[span].mask);
       mirage::scriptSetKey(KeyLeftShift, spans[span].shift);
       mirage::scriptSetKey(KeyEscape, spans[span].escape);
+      mirage::scriptSetCameraTurn(spans[span].turn);
       ++spanFrames;
     }
   };
   hooks.afterPresent = [&](int frame) {
-    if (trace) replay::writeTraceLine(trace, frame);
     for (const replay::Capture& c : options.captures) {
       if (c.frame != frame) continue;
       std::string reason;
@@ -88,7 +104,9 @@ int main(int argc, char** argv) {
   mirage::randomSeedOverride(options.seed);
   mirage::gfxSetRasterising(options.draw);
   mirage::scriptDeviceEnable(hooks);
+  gTraceFile = trace;
   const int result = GameMain();
+  gTraceFile = nullptr;
   mirage::scriptDeviceDisable();
   mirage::gfxSetRasterising(true);
   mirage::randomClearSeedOverride();

@@ -9,9 +9,12 @@ const char* const kUsage =
     "                     [--capture N:FILE.png ...] [--no-draw]\n"
     "  --assets DIR         folder the game runs in (its assets; Log.txt is written there)\n"
     "  --frames N           frames to run; after frame N the window counts as closed\n"
-    "  --seed S             seed of the random numbers (0..4294967295, default 0)\n"
-    "  --input FILE         lines 'COUNT MASK [shift] [escape]': the readPad mask (hex) and\n"
-    "                       the two keys held for the next COUNT frames; afterwards nothing\n"
+    "                       (default with --input: the frames the file covers)\n"
+    "  --seed S             seed of the random numbers (0..4294967295; default the input\n"
+    "                       file's 'seed S' line, else 0)\n"
+    "  --input FILE         lines 'COUNT MASK [shift] [escape] [turn=BITS]': the readPad\n"
+    "                       mask (hex), the two keys and the camera turn (hex) held for the\n"
+    "                       next COUNT frames; afterwards nothing. mirage --record writes it\n"
     "  --trace FILE         one line per frame: player, wanderers and camera\n"
     "  --capture N:FILE     writes the back buffer after frame N as a PNG (repeatable)\n"
     "  --no-draw            the same frames and trace, with the draw calls not rasterised\n"
@@ -45,21 +48,24 @@ int parseOptions(int argc, char** argv, Options* o) {
   std::vector<std::string> captures;
   bool noDraw = false;
   app.add_option("--assets", o->assets)->required()->check(toolcli::existingFolder());
-  app.add_option("--frames", o->frames)->required()->check(toolcli::wholeNumber(0, 100000000));
-  app.add_option("--seed", o->seed)->check(toolcli::wholeNumber(0, 4294967295LL));
+  app.add_option("--frames", o->frames)->check(toolcli::wholeNumber(0, 100000000));
+  CLI::Option* seed = app.add_option("--seed", o->seed)->check(toolcli::wholeNumber(0, 4294967295LL));
   app.add_option("--input", o->input)->check(CLI::ExistingFile);
   app.add_option("--trace", o->trace)->check(toolcli::fileToWrite());
   app.add_option("--capture", captures)->check(captureSpec());
   app.add_flag("--no-draw", noDraw);
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
 
+  o->seedGiven = seed->count() > 0;
+  if (o->frames < 0 && o->input.empty())
+    return toolcli::refuse(app, kUsage, "--frames is required (or an --input file, whose frames it then runs)");
   o->draw = !noDraw;
   if (!o->draw && !captures.empty())
     return toolcli::refuse(app, kUsage, "--capture needs the frames drawn; drop --no-draw");
   for (const std::string& spec : captures) {
     const size_t colon = spec.find(':');
     const Capture c{std::stoi(spec.substr(0, colon)), spec.substr(colon + 1)};
-    if (c.frame > o->frames) {
+    if (o->frames >= 0 && c.frame > o->frames) {
       return toolcli::refuse(app, kUsage,
                              "--capture frame " + std::to_string(c.frame) +
                                  " is after the last frame (" + std::to_string(o->frames) + ")");

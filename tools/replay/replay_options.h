@@ -14,8 +14,9 @@ struct Capture {
 
 struct Options {
   std::string assets;
-  int frames = -1;
+  int frames = -1;  // -1: as many as the input file covers
   uint32_t seed = 0;
+  bool seedGiven = false;
   std::string input;
   std::string trace;
   std::vector<Capture> captures;

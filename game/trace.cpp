@@ -1,11 +1,9 @@
-#include "replay_trace.h"
+#include "game/trace.h"
 
 #include <string>
 
 #include "game/control/wanderers.h"
 #include "game/game.h"
-
-namespace replay {
 
 namespace {
 
@@ -39,7 +37,7 @@ void vec(std::string* line, Vec3 v) {
 
 }  // namespace
 
-void writeTraceHeader(FILE* out) {
+void TraceWriteHeader(FILE* out) {
   std::string header = "frame";
   const char* actorNames[] = {"x", "y", "z", "yaw", "mode", "riseSpeed", "anim", "mix"};
   for (const char* name : actorNames) header += std::string(" player.") + name;
@@ -53,7 +51,7 @@ void writeTraceHeader(FILE* out) {
   std::fputs(header.c_str(), out);
 }
 
-void writeTraceLine(FILE* out, int frame) {
+void TraceWriteLine(FILE* out, int frame) {
   std::string line = std::to_string(frame);
   actorColumns(&line, gPlayer);
   for (const Wanderer& w : gWanderers) {
@@ -68,5 +66,3 @@ void writeTraceLine(FILE* out, int frame) {
   line += "\n";
   std::fputs(line.c_str(), out);
 }
-
-}  // namespace replay

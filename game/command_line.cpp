@@ -1,0 +1,63 @@
+#include "game/command_line.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/game.h"
+#include "game/trace.h"
+#include "tools/common/command_line.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: mirage [--fullscreen] [--seed S] [--record FILE] [--trace FILE]\n"
+    "  --fullscreen    start full screen (F11 or Alt+Enter switch at any time)\n"
+    "  --seed S        seed of the random numbers (0..4294967295; default: the clock)\n"
+    "  --record FILE   write the seed and every frame's input, for mirage-replay --input\n"
+    "  --trace FILE    write the player, the wanderers and the camera after every frame, as\n"
+    "                  mirage-replay --trace does\n"
+    "  --version       print the version and stop\n"
+    "Controls: arrows or W/A/S/D run, Z or Space jump, Shift or C with the arrows turns the\n"
+    "camera (so do the mouse with its right button held and the pad's right stick), P or\n"
+    "the pad's Start pause, F11 or Alt+Enter full screen, Escape quits.\n";
+
+}  // namespace
+
+int GameCommandLine(int argc, char** argv) {
+  CLI::App app{"", "mirage"};
+  unsigned seed = 0;
+  std::string record, trace;
+  bool version = false;
+  CLI::Option* seedOption =
+      app.add_option("--seed", seed)->check(toolcli::wholeNumber(0, 4294967295LL));
+  app.add_option("--record", record)->check(toolcli::fileToWrite());
+  app.add_option("--trace", trace)->check(toolcli::fileToWrite());
+  app.add_flag("--fullscreen", gFullscreen);
+  app.add_flag("--version", version);
+  if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
+  if (version) {
+    std::printf("mirage %s\n", MIRAGE_VERSION);
+    return 0;
+  }
+
+  if (seedOption->count() > 0) setRandomSeed(seed);
+  if (!record.empty() && recordInput(record.c_str()) < 0) return 1;
+  if (!trace.empty()) {
+    gTraceFile = std::fopen(trace.c_str(), "wb");
+    if (!gTraceFile) {
+      toolcli::printError("mirage", trace + ": cannot write the trace");
+      return 1;
+    }
+    TraceWriteHeader(gTraceFile);
+  }
+  const int result = GameMain();
+  bool traceFailed = false;
+  if (gTraceFile) {
+    traceFailed = std::ferror(gTraceFile) != 0;
+    traceFailed = std::fclose(gTraceFile) != 0 || traceFailed;
+    gTraceFile = nullptr;
+    if (traceFailed) toolcli::printError("mirage", trace + ": writing the trace failed");
+  }
+  if (result < 0) return 1;
+  return traceFailed ? 1 : 0;
+}

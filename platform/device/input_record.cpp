@@ -1,0 +1,92 @@
+#include "platform/device/input_record.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/log.h"
+
+namespace mirage {
+
+namespace {
+
+struct Recorder {
+  FILE* file = nullptr;
+  std::string path;
+  FrameInput pending;
+  int pendingCount = 0;
+  long long frames = 0;
+};
+
+Recorder& recorder() {
+  static Recorder r;
+  return r;
+}
+
+void flushPending(Recorder& r) {
+  if (r.pendingCount > 0) std::fputs(inputLine(r.pendingCount, r.pending).c_str(), r.file);
+  r.pendingCount = 0;
+}
+
+}  // namespace
+
+std::string inputLine(int count, const FrameInput& input) {
+  char line[96];
+  int n = std::snprintf(line, sizeof line, "%d %x", count, input.mask);
+  if (input.shift) n += std::snprintf(line + n, sizeof line - n, " shift");
+  if (input.escape) n += std::snprintf(line + n, sizeof line - n, " escape");
+  if (input.turn) n += std::snprintf(line + n, sizeof line - n, " turn=%x", input.turn);
+  std::snprintf(line + n, sizeof line - n, "\n");
+  return line;
+}
+
+bool recorderOpen(const std::string& path, std::string* error) {
+  Recorder& r = recorder();
+  if (r.file) std::fclose(r.file);
+  r = Recorder{};
+  r.file = std::fopen(path.c_str(), "w");
+  if (!r.file) {
+    if (error) *error = path + ": cannot write the recording (" + std::strerror(errno) + ")";
+    return false;
+  }
+  r.path = path;
+  return true;
+}
+
+bool recorderActive() {
+  return recorder().file != nullptr;
+}
+
+void recorderStart(uint32_t seed) {
+  Recorder& r = recorder();
+  if (!r.file) return;
+  std::fprintf(r.file, "# mirage: a game as played; mirage-replay --input FILE plays it again\n");
+  std::fprintf(r.file, "seed %u\n", seed);
+  logLine("recording the input to %s", r.path.c_str());
+}
+
+void recorderFrame(const FrameInput& input) {
+  Recorder& r = recorder();
+  if (!r.file) return;
+  ++r.frames;
+  if (r.pendingCount > 0 && input == r.pending) {
+    ++r.pendingCount;
+    return;
+  }
+  flushPending(r);
+  r.pending = input;
+  r.pendingCount = 1;
+}
+
+void recorderFinish() {
+  Recorder& r = recorder();
+  if (!r.file) return;
+  flushPending(r);
+  std::fprintf(r.file, "# %lld frames\n", r.frames);
+  const bool failed = std::ferror(r.file) != 0;
+  if (std::fclose(r.file) != 0 || failed)
+    logFailure("%s: writing the recording failed", r.path.c_str());
+  r = Recorder{};
+}
+
+}  // namespace mirage

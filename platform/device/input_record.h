@@ -1,0 +1,37 @@
+// Recording a game as played: the random seed and each frame's input, written in
+// mirage-replay's input format so that the replay plays the same game.
+//
+//   seed S
+//   COUNT MASK [shift] [escape] [turn=BITS]
+//
+// MASK is the readPad mask of pad 1 and the keyboard, shift and escape the two keys the game
+// reads by keyDown, BITS the camera turn (all hex); equal frames in a row share one line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace mirage {
+
+struct FrameInput {
+  uint32_t mask = 0;
+  bool shift = false;
+  bool escape = false;
+  uint32_t turn = 0;
+  bool operator==(const FrameInput&) const = default;
+};
+
+// The line of a span of `count` equal frames, with its newline.
+std::string inputLine(int count, const FrameInput& input);
+
+// Opens the file to record into (replacing it). False when it cannot be written.
+bool recorderOpen(const std::string& path, std::string* error);
+bool recorderActive();
+// libInit: the seed the game runs with.
+void recorderStart(uint32_t seed);
+// pumpMessages: the input of the frame that is starting.
+void recorderFrame(const FrameInput& input);
+// libEnd: writes what is pending and closes the file.
+void recorderFinish();
+
+}  // namespace mirage

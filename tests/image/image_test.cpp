@@ -18,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string testdata(const std::string& name) {
-  const fs::path p = fs::path(MIRAGE_TESTDATA_DIR) / name;
-  return fs::exists(p) ? p.string() : "";
+  return (fs::path(MIRAGE_TESTDATA_DIR) / name).string();
 }
 
 class Images : public ::testing::Test {
@@ -72,11 +71,6 @@ TEST_F(Images, PngBmpAndJpegDecode) {
   EXPECT_EQ(im->rgba[3], 255);
 
   const std::string png = testdata("x/test.png"), bmp = testdata("x/tiger.bmp");
-  if (png.empty() || bmp.empty()) {
-    const char* v = std::getenv("MIRAGE_REQUIRE_TESTDATA");
-    if (v && std::string(v) == "1") FAIL() << "testdata folder missing";
-    GTEST_SKIP() << "testdata folder missing";
-  }
   for (const std::string& file : {png, bmp}) {
     const int h = loadImage(file.c_str(), 0);
     ASSERT_GT(h, 0) << file;

@@ -102,7 +102,6 @@ void expectSameCube(const std::vector<uint8_t>& bytes, const ModelData& referenc
 }
 
 TEST(Encodings, CompressedTextInManySmallBlocks) {
-  MIRAGE_NEED_TESTDATA();
   const std::string file = test::testdataDir() + "/x/test_cube_text.x";
   std::string error;
   auto text = loadModelData(file, &error);
@@ -121,7 +120,6 @@ TEST(Encodings, CompressedTextInManySmallBlocks) {
 }
 
 TEST(Encodings, BinaryWith64BitFloats) {
-  MIRAGE_NEED_TESTDATA();
   const std::string file = test::testdataDir() + "/x/test_cube_binary.x";
   std::string error;
   auto narrow = loadModelData(file, &error);

@@ -66,7 +66,6 @@ const Expected kFiles[] = {
 };
 
 TEST(ModelFiles, EveryTestFileLoadsWithTheCountsItHolds) {
-  MIRAGE_NEED_TESTDATA();
   size_t listed = 0;
   for (const Expected& e : kFiles) {
     SCOPED_TRACE(e.file);
@@ -102,7 +101,6 @@ TEST(ModelFiles, EveryTestFileLoadsWithTheCountsItHolds) {
 }
 
 TEST(ModelFiles, FacetsAndTimesAsTheFilesGiveThem) {
-  MIRAGE_NEED_TESTDATA();
   const std::string dir = testdataDir();
   auto bcn = load(dir + "/x/BCN_Epileptic.X");
   ASSERT_TRUE(bcn);
@@ -123,7 +121,6 @@ TEST(ModelFiles, FacetsAndTimesAsTheFilesGiveThem) {
 
 // The same skinned cube written as text, binary and compressed binary reads the same.
 TEST(ModelFiles, TextBinaryAndCompressedCubesAgree) {
-  MIRAGE_NEED_TESTDATA();
   const std::string dir = testdataDir() + "/x/";
   auto text = load(dir + "test_cube_text.x");
   ASSERT_TRUE(text);
@@ -159,7 +156,6 @@ TEST(ModelFiles, TextBinaryAndCompressedCubesAgree) {
 // every corner takes its own face's normal at the 90 degree edges (the facet angle is 59.5).
 // (The .x cube carries its own normals, and those of its +-X faces point inward.)
 TEST(ModelFiles, BoxesFaceOutwardWithFlatCorners) {
-  MIRAGE_NEED_TESTDATA();
   for (const char* file : {"x/test_cube_text.x", "mqo/single_material_with_materialex2.mqo",
                            "mqo/single_object_with_bvertex.mqo", "mqo/mirrored.mqo",
                            "mqo/single_object_with_dup_vertices.mqo", "mqo/texture.mqo"}) {
@@ -181,7 +177,6 @@ TEST(ModelFiles, BoxesFaceOutwardWithFlatCorners) {
 }
 
 TEST(ModelFiles, MqoGeometryMaterialsAndTextures) {
-  MIRAGE_NEED_TESTDATA();
   const std::string dir = testdataDir() + "/mqo/";
   // Vertex -100 100 100 of the file is (-100, 100, -100) in our world.
   for (const char* file :
@@ -228,7 +223,6 @@ TEST(ModelFiles, MqoGeometryMaterialsAndTextures) {
 }
 
 TEST(ModelFiles, TexturesBesideTheModelOrMissing) {
-  MIRAGE_NEED_TESTDATA();
   const std::string dir = testdataDir() + "/x/";
   auto tiger = load(dir + "tiger.x");  // 0064 text
   ASSERT_TRUE(tiger);
@@ -261,7 +255,6 @@ std::vector<std::string> readLines(const std::string& path) {
 
 // A rejected file gives -1 and exactly one Log.txt line with the file, where and what.
 TEST(ModelFiles, MalformedSkinWeightsAreRejectedWithOneLogLine) {
-  MIRAGE_NEED_TESTDATA();
   const std::string file = testdataDir() + "/x/malformed_skinweights_oob.x";
   const std::string log = logPath();
   logOpen(log.c_str());
@@ -273,7 +266,6 @@ TEST(ModelFiles, MalformedSkinWeightsAreRejectedWithOneLogLine) {
 }
 
 TEST(ModelFiles, MissingTextureIsLoggedAndTheModelLoads) {
-  MIRAGE_NEED_TESTDATA();
   const std::string file = testdataDir() + "/x/lobby_skybox.x";
   const std::string log = logPath();
   logOpen(log.c_str());

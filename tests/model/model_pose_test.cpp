@@ -213,7 +213,6 @@ TEST_F(Blend, PlacementOrder) {
 // A real animated file: at a key time, a frame's world matrix is the product of the keyed
 // local matrices up its parents. anim_test.x, time 10: joint2 (child of joint1).
 TEST(PoseFromFile, WorldIsTheProductOfKeyedLocals) {
-  MIRAGE_NEED_TESTDATA();
   const int model = loadModel((test::testdataDir() + "/x/anim_test.x").c_str());
   ASSERT_GT(model, 0);
   const int at = attachAnim(model, 0, -1, 1);

@@ -32,7 +32,6 @@ std::vector<std::string> allModelFiles() {
 }
 
 TEST(BadFiles, TruncatedCopiesOfEveryFile) {
-  MIRAGE_NEED_TESTDATA();
   for (const std::string& file : allModelFiles()) {
     const std::vector<uint8_t> whole = test::readBytes(file);
     ASSERT_FALSE(whole.empty()) << file;
@@ -53,7 +52,6 @@ TEST(BadFiles, TruncatedCopiesOfEveryFile) {
 }
 
 TEST(BadFiles, ByteFlippedCopiesOfEveryFile) {
-  MIRAGE_NEED_TESTDATA();
   // Damaged copies that still load name textures that are not there: keep those lines out of
   // the test output.
   logOpen("/dev/null");

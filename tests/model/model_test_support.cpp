@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,17 +11,7 @@ namespace mirage::test {
 
 namespace fs = std::filesystem;
 
-std::string testdataDir() {
-  const fs::path dir(MIRAGE_TESTDATA_DIR);
-  std::error_code ec;
-  if (!fs::is_directory(dir / "x", ec) || !fs::is_directory(dir / "mqo", ec)) return "";
-  return dir.string();
-}
-
-bool testdataRequired() {
-  const char* v = std::getenv("MIRAGE_REQUIRE_TESTDATA");
-  return v && std::string(v) == "1";
-}
+std::string testdataDir() { return MIRAGE_TESTDATA_DIR; }
 
 std::string fixture(const std::string& name) {
   return std::string(MIRAGE_FIXTURES_DIR) + "/" + name;

@@ -51,7 +51,6 @@ TEST(ModelInfo, PrintsFramesMeshesTexturesBonesAndAnimations) {
 }
 
 TEST(ModelInfo, TexturesLoadedOrMissingAndABadFileExplained) {
-  MIRAGE_NEED_TESTDATA();
   const std::string x = test::testdataDir() + "/x/";
   const ToolRun tiger = modelinfo(x + "tiger.x");
   EXPECT_EQ(tiger.status, 0);

@@ -6,6 +6,7 @@
 //     #version 330 core            (OpenGL ES builds: #version 300 es, then
 //                                   precision highp float; precision highp int;)
 //     #define MIRAGE_MAX_BONES 48
+//     #line 1                      (so compile errors name the file's own line numbers)
 // and compiles it at load. The file declares the attributes, uniforms and varyings it uses,
 // spelled as below; anything it leaves out is simply not fed. A vertex shader is checked at
 // load by linking it with the platform's own pixel shader, a pixel shader with the platform's

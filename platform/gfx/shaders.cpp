@@ -16,9 +16,13 @@ namespace mirage {
 
 namespace {
 
-constexpr const char* kDesktopPrelude = "#version 330 core\n#define MIRAGE_MAX_BONES 48\n";
+// Each prelude ends with `#line 1`, so that the compiler counts the lines of the shader's own
+// text from 1 and its messages name the lines of the file.
+constexpr const char* kDesktopPrelude =
+    "#version 330 core\n#define MIRAGE_MAX_BONES 48\n#line 1\n";
 constexpr const char* kEsPrelude =
-    "#version 300 es\nprecision highp float;\nprecision highp int;\n#define MIRAGE_MAX_BONES 48\n";
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n#define MIRAGE_MAX_BONES 48\n"
+    "#line 1\n";
 
 // The platform's own model vertex shader: skinning and the varyings every pixel shader may read.
 constexpr const char* kModelVertexBody = R"(

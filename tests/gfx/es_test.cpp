@@ -19,6 +19,14 @@ TEST(OpenGlEs, ModelsTrianglesAndScreensDrawOnEs30) {
 
   ASSERT_TRUE(mirage::gfxInit(640, 480));
   EXPECT_EQ(std::string(mirage::shaderPrelude()).rfind("#version 300 es", 0), 0u);
+  // The ES prelude is longer, and still a compile error names the line of the file's own text.
+  const std::string broken =
+      writeFile("es_line3.pso", "layout(location = 0) out highp vec4 fragColor;\n"
+                                "void main() {\n"
+                                "  fragColor = undefinedColour;\n"
+                                "}\n");
+  EXPECT_EQ(loadPixelShader(broken.c_str()), -1);
+  EXPECT_TRUE(namesLine(logText(), 3)) << logText();
 
   // A lit, textured floor model and a half transparent triangle square over it, drawn into a
   // screen, then the same screen sampled by a user pixel shader on the back buffer.

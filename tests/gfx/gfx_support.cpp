@@ -290,4 +290,11 @@ int loadXModel(const std::string& name, const XModel& model) {
   return handle;
 }
 
+bool namesLine(const std::string& message, int line) {
+  const std::string n = std::to_string(line);
+  for (const std::string& form : {"0:" + n + "(", "0(" + n + ")", "0:" + n + ":"})
+    if (message.find(form) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace gfxtest

@@ -63,6 +63,9 @@ int solidImage(int r, int g, int b, int a);
 std::string fixture(const std::string& name);
 // Everything written to Log.txt so far.
 std::string logText();
+// True when a GLSL compiler's message names the given line of the shader's text, as Mesa
+// ("0:4(12): error") or other drivers ("0(4) : error", "ERROR: 0:4:") write it.
+bool namesLine(const std::string& message, int line);
 
 // User shader texts. A vertex shader that skins and fills every varying as the platform's own
 // does, with `worldShift` (a GLSL vec4, "" for none) added to the world position.

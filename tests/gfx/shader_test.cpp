@@ -70,6 +70,19 @@ TEST_F(Shaders, FailuresGiveMinusOneAndOneLogLineNamingTheFile) {
   EXPECT_EQ(loadVertexShader(nullptr), -1);
 }
 
+// The platform's prelude comes before the file's text, but a compile error names the line of
+// the file itself (here its fourth).
+TEST_F(Shaders, CompileErrorsNameTheFilesOwnLine) {
+  const std::string path = writeFile("line4.pso",
+                                     "// a pixel shader with one mistake\n"
+                                     "layout(location = 0) out vec4 fragColor;\n"
+                                     "void main() {\n"
+                                     "  fragColor = undefinedColour;\n"
+                                     "}\n");
+  EXPECT_EQ(loadPixelShader(path.c_str()), -1);
+  EXPECT_TRUE(namesLine(logText(), 4)) << logText();
+}
+
 TEST_F(Shaders, EitherStageAloneWithThePlatformsOwnOther) {
   const int vs = loadVertexShader(writeFile("shift.vso", kShiftedVertex).c_str());
   const int ps = loadPixelShader(writeFile("magenta.pso", kMagentaPixel).c_str());

@@ -70,9 +70,12 @@ void BM_SimFrame(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Standard output carries only the benchmark's report (--benchmark_format=json parses).
   const std::string stage = Pick("ColTestStage.mqo", "game_arena.mqo");
   const std::string character = Pick("DxChara.x", "game_chara.x");
-  std::printf("stage %s\ncharacter %s\n", stage.c_str(), character.c_str());
+  std::fprintf(stderr, "stage %s\ncharacter %s\n", stage.c_str(), character.c_str());
 
   // Start-up as the game does it, with a fixed seed.
   mirage::randomSeed(1);
@@ -91,7 +94,6 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 600; ++i) SimFrame();
 
   benchmark::RegisterBenchmark("SimFrame/stage", BM_SimFrame);
-  benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

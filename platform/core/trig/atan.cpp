@@ -2,6 +2,7 @@
 // split at the nearest eighth c (atan t = atan c + atan((t - c) / (1 + t c)), the second
 // argument at most 1/16), and the Taylor series of the small part summed by Horner's rule;
 // its first neglected term is below 2^-51 of the result, far below a float's last bit.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/platform.h"
@@ -38,16 +39,24 @@ double atanUnit(double t) {
   return kAtanEighths[k] + series;
 }
 
-// The angle of the point (x, y) for x, y >= 0 and not both 0, neither infinite.
+// The angle of the point (x, y) for x, y >= 0, finite and not both 0. Which of the two is
+// larger picks the fold (pi/2 - atan(x/y) above the diagonal) from a table, not a branch: for
+// random directions that branch is mispredicted half the time.
+constexpr double kFoldBase[2] = {0.0, kHalfPi};
+constexpr double kFoldSign[2] = {1.0, -1.0};
+
 double firstQuadrantAngle(double y, double x) {
-  return y <= x ? atanUnit(y / x) : kHalfPi - atanUnit(x / y);
+  const int steep = y > x;
+  return kFoldBase[steep] + kFoldSign[steep] * atanUnit(std::min(x, y) / std::max(x, y));
 }
 
-}  // namespace
+// The same angle seen from the left half (x < 0 or -0): pi - a.
+constexpr double kMirrorBase[2] = {0.0, kPi};
 
-float MathAtan2F(float y, float x) {
+// The cases the general path does not take: a zero or infinite coordinate, and NaN.
+double atan2Edge(double y, double x) {
   if (std::isnan(y) || std::isnan(x)) return y + x;
-  const double ay = std::fabs(static_cast<double>(y)), ax = std::fabs(static_cast<double>(x));
+  const double ay = std::fabs(y), ax = std::fabs(x);
   const bool left = std::signbit(x);
   double a;  // the angle for |y|, in [0, pi]
   if (ay == 0.0) {
@@ -55,21 +64,34 @@ float MathAtan2F(float y, float x) {
   } else if (ax == INFINITY) {
     if (ay == INFINITY) a = left ? kThreeQuarterPi : kQuarterPi;
     else a = left ? kPi : 0.0;
-  } else if (ay == INFINITY || ax == 0.0) {
-    a = kHalfPi;
   } else {
-    a = firstQuadrantAngle(ay, ax);
-    if (left) a = kPi - a;
+    a = kHalfPi;  // y infinite, or x zero
   }
-  return static_cast<float>(std::signbit(y) ? -a : a);
+  return std::copysign(a, y);
+}
+
+}  // namespace
+
+float MathAtan2F(float y, float x) {
+  const double ay = std::fabs(static_cast<double>(y)), ax = std::fabs(static_cast<double>(x));
+  if (!(ay > 0.0 && ax > 0.0 && ay < INFINITY && ax < INFINITY)) {
+    return static_cast<float>(atan2Edge(y, x));
+  }
+  const int left = std::signbit(x);
+  const double a = kMirrorBase[left] + kFoldSign[left] * firstQuadrantAngle(ay, ax);
+  return static_cast<float>(std::copysign(a, static_cast<double>(y)));
 }
 
 float MathAcosF(float x) {
-  if (std::isnan(x)) return x + x;
   const double v = x;
-  if (std::fabs(v) > 1.0) return (x - x) / (x - x);  // NaN: no angle has this cosine
-  // acos v is the angle of the point (v, sin), sin = sqrt(1 - v^2) from exact factors.
+  if (!(std::fabs(v) < 1.0)) {
+    if (v == 1.0) return 0.0f;
+    if (v == -1.0) return static_cast<float>(kPi);
+    return (x - x) / (x - x);  // NaN: no angle has this cosine (or x is NaN)
+  }
+  // acos v is the angle of the point (v, s), s = sqrt(1 - v^2) from exact factors.
   const double s = std::sqrt((1.0 - v) * (1.0 + v));
-  const double a = firstQuadrantAngle(s, std::fabs(v));
-  return static_cast<float>(v < 0.0 ? kPi - a : a);
+  const int left = std::signbit(v);
+  return static_cast<float>(kMirrorBase[left] +
+                            kFoldSign[left] * firstQuadrantAngle(s, std::fabs(v)));
 }

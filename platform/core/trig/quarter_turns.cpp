@@ -1,6 +1,5 @@
-// Quarter turns of an angle. Below 2^20 the nearest multiple of pi/2 is taken off in pieces of
-// pi/2 short enough that every product with the turn count is exact; above, x * 2/pi is
-// multiplied out in whole numbers from the bits of 2/pi that matter at x's exponent.
+// Quarter turns of large angles: x * 2/pi multiplied out in whole numbers from the bits of
+// 2/pi that matter at x's exponent, which leaves at least 125 correct bits of the fraction.
 #include "platform/core/trig/quarter_turns.h"
 
 #include <bit>
@@ -19,23 +18,9 @@ const uint32_t kTwoOverPi[kTwoOverPiWords] = {
 
 namespace {
 
-constexpr double kTwoOverPiDouble = 0x1.45f306dc9c883p-1;
-// pi/2 as a sum of pieces: the first three of at most 33 significant bits, so that their
-// products with a turn count below 2^20 are exact, then the next 53 bits.
-constexpr double kHalfPi1 = 0x1.921fb544p+0;
-constexpr double kHalfPi2 = 0x1.0b4611a6p-34;
-constexpr double kHalfPi3 = 0x1.3198a2ep-69;
-constexpr double kHalfPi4 = 0x1.b839a252049c1p-104;
-// pi/2 as a double and the double below it.
+// pi/2 as a double and what it falls short by.
 constexpr double kHalfPiHigh = 0x1.921fb54442d18p+0;
 constexpr double kHalfPiLow = 0x1.1a62633145c07p-54;
-// Adding and taking away 1.5 * 2^52 rounds a double below 2^51 to a whole number, ties to even.
-constexpr double kRoundToWhole = 0x1.8p52;
-constexpr double kSmallLimit = 0x1p20;
-
-double nearestTurns(double x) {
-  return (x * kTwoOverPiDouble + kRoundToWhole) - kRoundToWhole;
-}
 
 // 64 bits of the little-endian number p (32-bit limbs) from bit `pos` upward.
 uint64_t bitsFrom(const uint32_t* p, int pos) {
@@ -46,7 +31,7 @@ uint64_t bitsFrom(const uint32_t* p, int pos) {
 }
 
 // Positive finite x of at least 2^20.
-QuarterTurns reduceLarge(double x) {
+QuarterTurns reducePositive(double x) {
   const uint64_t bits = std::bit_cast<uint64_t>(x);
   const int exponent = static_cast<int>(bits >> 52) - 1075;  // x = mantissa * 2^exponent
   const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
@@ -111,30 +96,10 @@ QuarterTurns reduceLarge(double x) {
 
 }  // namespace
 
-QuarterTurns reduceQuarterTurns(double angle) {
-  if (std::fabs(angle) < kSmallLimit) {
-    const double k = nearestTurns(angle);
-    const double t = angle - k * kHalfPi1;  // exact: angle and k pi/2 are within a factor 2
-    const DoubleDouble s = twoSum(t, -(k * kHalfPi2));
-    const DoubleDouble u = twoSum(s.hi, -(k * kHalfPi3));
-    const double lo = (s.lo + u.lo) - k * kHalfPi4;
-    return {static_cast<int32_t>(k), twoSum(u.hi, lo)};
-  }
-  QuarterTurns q = reduceLarge(std::fabs(angle));
+QuarterTurns reduceLargeQuarterTurns(double angle) {
+  QuarterTurns q = reducePositive(std::fabs(angle));
   if (angle < 0) q = {-q.turns, {-q.remainder.hi, -q.remainder.lo}};
   return q;
-}
-
-QuarterTurns reduceQuarterTurnsF(float angle) {
-  const double x = angle;
-  if (std::fabs(x) < kSmallLimit) {
-    // A float has 24 bits, so three pieces of pi/2 leave the remainder exact to double.
-    const double k = nearestTurns(x);
-    const double r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
-    return {static_cast<int32_t>(k), {r, 0.0}};
-  }
-  const QuarterTurns q = reduceQuarterTurns(x);
-  return {q.turns, {q.remainder.hi, 0.0}};
 }
 
 }  // namespace mirage

@@ -11,8 +11,6 @@ namespace {
 
 using mirage::QuarterTurns;
 
-constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
-
 // Coefficients 1/n! with alternating signs; every n! used here is exact in a double, so each
 // quotient is the correctly rounded coefficient.
 constexpr double kS3 = -1.0 / 6.0;
@@ -32,57 +30,57 @@ constexpr double kC14 = -1.0 / 87178291200.0;
 constexpr double kC16 = 1.0 / 20922789888000.0;
 constexpr double kC18 = -1.0 / 6402373705728000.0;
 
-// sin(hi + lo) for |hi| up to a little over pi/4: hi, then the small rest of the series
-// (hi^3 terms and lo's share, lo cos hi) added once.
-double sinRemainder(double hi, double lo) {
-  const double z = hi * hi;
-  const double p =
-      kS5 + z * (kS7 + z * (kS9 + z * (kS11 + z * (kS13 + z * (kS15 + z * kS17)))));
-  return hi + ((z * hi) * (kS3 + z * p) + lo * (1.0 - 0.5 * z));
-}
+// Both series share one shape, head + scale * P(z) + tail with z = hi^2 and P of degree 7,
+// so the quarter turn picks the coefficients from a table instead of a branch (a branch on
+// the quadrant of a random angle is mispredicted most of the time):
+//   sin(hi + lo) = hi + hi z (S3 + S5 z + ...) + lo (1 - z/2)        (lo's share, lo cos hi)
+//   cos(hi + lo) = w + z^2 (C4 + C6 z + ...) + (1 - z/2 - w) - hi lo  (w = 1 - z/2 rounded)
+constexpr double kSeries[2][8] = {
+    {kS3, kS5, kS7, kS9, kS11, kS13, kS15, kS17},
+    {kC4, kC6, kC8, kC10, kC12, kC14, kC16, kC18},
+};
+// The float versions keep the remainder in one double and need two terms fewer.
+constexpr double kSeriesF[2][6] = {
+    {kS3, kS5, kS7, kS9, kS11, kS13},
+    {kC4, kC6, kC8, kC10, kC12, kC14},
+};
+// Quarter turns 2 and 3 are the negatives of 0 and 1.
+constexpr double kHalfTurnSign[2] = {1.0, -1.0};
 
-// cos(hi + lo): 1 - hi^2/2 is rounded once and its rounding error carried into the small rest
-// (the z^2 terms and lo's share, -lo sin hi).
-double cosRemainder(double hi, double lo) {
+// sin of the remainder after `turns` quarter turns (cos x is sin(x + pi/2): one turn more).
+double sinAfterTurns(int32_t turns, double hi, double lo) {
+  const int odd = turns & 1;
   const double z = hi * hi;
   const double half = 0.5 * z;
   const double w = 1.0 - half;
-  const double q = kC4 + z * (kC6 + z * (kC8 + z * (kC10 + z * (kC12 + z * (kC14 +
-                                                        z * (kC16 + z * kC18))))));
-  return w + (((1.0 - w) - half) + ((z * z) * q - hi * lo));
+  const double head[2] = {hi, w};
+  const double scale[2] = {z * hi, z * z};
+  const double tail[2] = {lo * (1.0 - half), ((1.0 - w) - half) - hi * lo};
+  const double* c = kSeries[odd];
+  const double p =
+      c[0] + z * (c[1] + z * (c[2] + z * (c[3] + z * (c[4] + z * (c[5] + z * (c[6] +
+                                                                         z * c[7]))))));
+  return (head[odd] + (scale[odd] * p + tail[odd])) * kHalfTurnSign[(turns >> 1) & 1];
 }
 
-// The float versions keep the remainder in one double and need fewer terms.
-double sinRemainderF(double r) {
+double sinAfterTurnsF(int32_t turns, double r) {
+  const int odd = turns & 1;
   const double z = r * r;
-  return r + (z * r) * (kS3 + z * (kS5 + z * (kS7 + z * (kS9 + z * (kS11 + z * kS13)))));
+  const double head[2] = {r, 1.0 - 0.5 * z};
+  const double scale[2] = {z * r, z * z};
+  const double* c = kSeriesF[odd];
+  const double p = c[0] + z * (c[1] + z * (c[2] + z * (c[3] + z * (c[4] + z * c[5]))));
+  return (head[odd] + scale[odd] * p) * kHalfTurnSign[(turns >> 1) & 1];
 }
 
-double cosRemainderF(double r) {
-  const double z = r * r;
-  return 1.0 + z * (-0.5 + z * (kC4 + z * (kC6 + z * (kC8 + z * (kC10 + z * (kC12 +
-                                                                  z * kC14))))));
+double sinOf(double x, int32_t extraTurns) {
+  const QuarterTurns q = mirage::reduceQuarterTurns(x);
+  return sinAfterTurns(q.turns + extraTurns, q.remainder.hi, q.remainder.lo);
 }
 
-// sin of the reduced angle when `forCos` is false, cos when true: cos x = sin(x + pi/2).
-double fromQuarterTurns(const QuarterTurns& q, bool forCos) {
-  const double hi = q.remainder.hi, lo = q.remainder.lo;
-  switch ((q.turns + (forCos ? 1 : 0)) & 3) {
-    case 0: return sinRemainder(hi, lo);
-    case 1: return cosRemainder(hi, lo);
-    case 2: return -sinRemainder(hi, lo);
-    default: return -cosRemainder(hi, lo);
-  }
-}
-
-double fromQuarterTurnsF(const QuarterTurns& q, bool forCos) {
-  const double r = q.remainder.hi;
-  switch ((q.turns + (forCos ? 1 : 0)) & 3) {
-    case 0: return sinRemainderF(r);
-    case 1: return cosRemainderF(r);
-    case 2: return -sinRemainderF(r);
-    default: return -cosRemainderF(r);
-  }
+float sinOfF(float x, int32_t extraTurns) {
+  const QuarterTurns q = mirage::reduceQuarterTurnsF(x);
+  return static_cast<float>(sinAfterTurnsF(q.turns + extraTurns, q.remainder.hi));
 }
 
 }  // namespace
@@ -91,31 +89,27 @@ double MathSin(double x) {
   const double ax = std::fabs(x);
   // Below 2^-26, x^3/6 is under half an ulp of x: sin x rounds to x (and keeps -0).
   if (ax < 0x1p-26) return x;
-  if (ax <= kQuarterPi) return sinRemainder(x, 0.0);
   if (!(ax < INFINITY)) return x - x;  // NaN for infinities and NaN
-  return fromQuarterTurns(mirage::reduceQuarterTurns(x), false);
+  return sinOf(x, 0);
 }
 
 double MathCos(double x) {
   const double ax = std::fabs(x);
   if (ax < 0x1p-27) return 1.0;  // x^2/2 is under half an ulp below 1
-  if (ax <= kQuarterPi) return cosRemainder(x, 0.0);
   if (!(ax < INFINITY)) return x - x;
-  return fromQuarterTurns(mirage::reduceQuarterTurns(x), true);
+  return sinOf(x, 1);
 }
 
 float MathSinF(float x) {
   const float ax = std::fabs(x);
   if (ax < 0x1p-12f) return x;
-  if (ax <= static_cast<float>(kQuarterPi)) return static_cast<float>(sinRemainderF(x));
   if (!(ax < INFINITY)) return x - x;
-  return static_cast<float>(fromQuarterTurnsF(mirage::reduceQuarterTurnsF(x), false));
+  return sinOfF(x, 0);
 }
 
 float MathCosF(float x) {
   const float ax = std::fabs(x);
   if (ax < 0x1p-12f) return 1.0f;
-  if (ax <= static_cast<float>(kQuarterPi)) return static_cast<float>(cosRemainderF(x));
   if (!(ax < INFINITY)) return x - x;
-  return static_cast<float>(fromQuarterTurnsF(mirage::reduceQuarterTurnsF(x), true));
+  return sinOfF(x, 1);
 }

@@ -24,10 +24,11 @@ std::set<std::string>& foldersLogged() {
 std::vector<fs::path> otherFolders() {
   std::vector<fs::path> folders;
   if (char* base = SDL_GetBasePath()) {
-    const fs::path exe = fs::path(base).lexically_normal();
+    fs::path exe = fs::path(base).lexically_normal();
     SDL_free(base);
+    if (!exe.has_filename()) exe = exe.parent_path();  // SDL ends the folder with a separator
     folders.push_back(exe);
-    folders.push_back((exe / ".." / "share" / "mirage").lexically_normal());
+    folders.push_back((exe / MIRAGE_DATA_FROM_BIN).lexically_normal());
   }
   return folders;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "character.h"
+#include "icon.h"
 #include "mqo_writer.h"
 #include "shaders.h"
 #include "shadow.h"
@@ -18,11 +19,12 @@
 namespace {
 
 const char kUsage[] =
-    "usage: mirage-assetgen [--] OUTDIR\n"
+    "usage: mirage-assetgen [--icon FILE.svg] [--] OUTDIR\n"
     "  writes the game's asset files into OUTDIR (created when missing): the character\n"
     "  DxChara.x, the stage ColTestStage.mqo with its textures, the blob shadow Shadow.tga and\n"
     "  the camouflage shader pair. Anything starting with '-' is an option; a folder whose name\n"
-    "  starts with '-' goes after '--'.\n";
+    "  starts with '-' goes after '--'.\n"
+    "  --icon FILE.svg   also writes the game's desktop icon there\n";
 
 bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -40,7 +42,9 @@ bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
 int main(int argc, char** argv) {
   CLI::App app{"", "mirage-assetgen"};
   std::string outdir;
+  std::string icon;
   app.add_option("OUTDIR", outdir)->required();
+  app.add_option("--icon", icon)->check(toolcli::fileToWrite());
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
   const std::filesystem::path dir = outdir;
   std::error_code ec;
@@ -58,5 +62,6 @@ int main(int argc, char** argv) {
   ok = writeFile(dir / "Shadow.tga", formatTga(buildShadow())) && ok;
   ok = writeFile(dir / "SkinMesh4_OpticalCamouflageVS.vso", camouflageVertexShader()) && ok;
   ok = writeFile(dir / "SkinMesh4_OpticalCamouflagePS.pso", camouflagePixelShader()) && ok;
+  if (!icon.empty()) ok = writeFile(icon, buildIconSvg()) && ok;
   return ok ? 0 : 1;
 }

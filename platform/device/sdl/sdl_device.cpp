@@ -61,8 +61,11 @@ void choosePacing(SdlState* s) {
     interval = 0;
   }
   if (interval == 0) SDL_GL_SetSwapInterval(0);
-  logLine("display at %d Hz: 60 frames a second, %s", refresh,
-          interval > 0 ? "vsync with the timer as a fallback" : "paced by the timer");
+  const char* pacing = interval > 0 ? "vsync with the timer as a fallback" : "paced by the timer";
+  if (refresh > 0)
+    logLine("display at %d Hz: 60 frames a second, %s", refresh, pacing);
+  else
+    logLine("display rate unknown: 60 frames a second, %s", pacing);
 }
 
 bool sdlOpen() {

@@ -149,26 +149,28 @@ uint32_t stickTurnBits(int stickX, int stickY) {
   return padMask(stickX, stickY, 0);
 }
 
-uint32_t MouseTurn::take() {
-  uint32_t bits = 0;
+namespace {
+
+// One step's worth of gathered motion along an axis, kept within the backlog: the bit of its
+// direction, with the step taken off; 0 while less than a step is gathered.
+uint32_t takeStep(int* gathered, uint32_t positiveBit, uint32_t negativeBit) {
   const int backlog = kMousePixelsPerStep * kMouseBacklogSteps;
-  dx = dx > backlog ? backlog : dx < -backlog ? -backlog : dx;
-  dy = dy > backlog ? backlog : dy < -backlog ? -backlog : dy;
-  if (dx >= kMousePixelsPerStep) {
-    bits |= 0x04;
-    dx -= kMousePixelsPerStep;
-  } else if (dx <= -kMousePixelsPerStep) {
-    bits |= 0x02;
-    dx += kMousePixelsPerStep;
+  *gathered = *gathered > backlog ? backlog : *gathered < -backlog ? -backlog : *gathered;
+  if (*gathered >= kMousePixelsPerStep) {
+    *gathered -= kMousePixelsPerStep;
+    return positiveBit;
   }
-  if (dy >= kMousePixelsPerStep) {
-    bits |= 0x01;
-    dy -= kMousePixelsPerStep;
-  } else if (dy <= -kMousePixelsPerStep) {
-    bits |= 0x08;
-    dy += kMousePixelsPerStep;
+  if (*gathered <= -kMousePixelsPerStep) {
+    *gathered += kMousePixelsPerStep;
+    return negativeBit;
   }
-  return bits;
+  return 0;
+}
+
+}  // namespace
+
+uint32_t MouseTurn::take() {
+  return takeStep(&dx, 0x04, 0x02) | takeStep(&dy, 0x01, 0x08);
 }
 
 }  // namespace mirage

@@ -290,6 +290,26 @@ TEST_F(WindowDevice, MouseWithTheRightButtonAndTheRightStickTurnTheCamera) {
   SDL_JoystickClose(j);
 }
 
+TEST_F(WindowDevice, F11AndAltEnterSwitchFullScreen) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  const auto fullscreen = [&] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; };
+  EXPECT_FALSE(fullscreen());
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+  key(SDL_SCANCODE_F11, true);
+  EXPECT_EQ(pumpMessages(), 0);
+  EXPECT_TRUE(fullscreen());
+  EXPECT_EQ(keyDown(0x57), 0);  // the switch is not a key the game sees
+  key(SDL_SCANCODE_F11, false);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  e.key.keysym.mod = KMOD_LALT;
+  SDL_PushEvent(&e);
+  EXPECT_EQ(pumpMessages(), 0);
+  EXPECT_FALSE(fullscreen());
+}
+
 TEST_F(WindowDevice, PausedByPUntilPressedAgainOrEscape) {
   struct Row {
     const char* what;

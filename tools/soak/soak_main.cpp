@@ -3,8 +3,9 @@
 // random mask of directions, jump and camera turning, with or without left Shift, held for a
 // random number of frames. It checks, every frame, that no position, direction, speed or camera
 // value is NaN or infinite and that nobody is below the stage's lowest point; that the heap in
-// use and the resident size have not grown from frames 1000-1099 to the last 100 frames; and
-// after shutdown that no model or image the game held is still open. Exit 0 when every check
+// use and the resident size have grown by less than 1 MB from frames 2000-2099 (from the middle
+// of a run shorter than 4000 frames) to the last 100 frames; and after shutdown that no model
+// or image the game held is still open. Exit 0 when every check
 // holds, 1 with a line per failed check, 2 for bad arguments.
 #include <malloc.h>
 #include <unistd.h>
@@ -88,7 +89,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  constexpr int kBaselineFrame = 1000;
+  // Start-up and the first frames fill caches (the driver's included); memory is measured from
+  // frame 2000 on, or from the middle of a shorter run.
+  const int baselineFrame = static_cast<int>(std::min<long long>(2000, frames / 2));
   std::mt19937 input(static_cast<uint32_t>(seed));
   int holdFor = 0;
   Failures failures;
@@ -142,7 +145,7 @@ int main(int argc, char** argv) {
     }
     // The driver allocates and frees megabytes within a frame, so each figure is the lowest
     // seen over a window of frames: frames 1000 to 1099, and the last 100.
-    if (frame >= kBaselineFrame && frame < kBaselineFrame + kWindow) {
+    if (frame >= baselineFrame && frame < baselineFrame + kWindow) {
       baseHeap = std::min(baseHeap, heapInUse());
       baseResident = std::min(baseResident, residentBytes());
     }
@@ -177,27 +180,28 @@ int main(int argc, char** argv) {
     failures.add("the shadow image is still open after shutdown");
   }
 
-  // Memory: whatever the first frames set up (caches, driver state) is in the frame-1000
-  // baseline; after it the loop must not keep allocating. The software GL driver holds more
-  // work in flight when the machine is busy (a few megabytes more at 35 ms a frame), hence
-  // the slack; a kilobyte kept per frame still shows over a long run. The sanitizers keep
-  // freed memory in quarantine, so there only their leak checker at exit speaks.
+  // Memory: whatever the first frames set up (caches, driver state) is in the baseline; after
+  // it the loop must not keep allocating. Present waits for the frame before, so the driver
+  // holds at most two frames' work however busy the machine is, and 1 MB is far below what
+  // a kilobyte kept per frame adds up to over a long run. The sanitizers keep freed memory in
+  // quarantine, so there only their leak checker at exit speaks.
+  constexpr long long kGrowthLimit = 1 << 20;
   const long long heapGrowth = endHeap - baseHeap;
   const long long residentGrowth = endResident - baseResident;
 #ifndef MIRAGE_SOAK_SANITIZED
-  if (heapGrowth > (16 << 20)) {
+  if (heapGrowth >= kGrowthLimit) {
     failures.add("the heap in use grew by " + std::to_string(heapGrowth) +
-                 " bytes between frame " + std::to_string(kBaselineFrame) + " and the end");
+                 " bytes between frame " + std::to_string(baselineFrame) + " and the end");
   }
-  if (residentGrowth > (32 << 20)) {
+  if (residentGrowth >= kGrowthLimit) {
     failures.add("the resident size grew by " + std::to_string(residentGrowth) +
-                 " bytes between frame " + std::to_string(kBaselineFrame) + " and the end");
+                 " bytes between frame " + std::to_string(baselineFrame) + " and the end");
   }
 #endif
   std::printf(
       "mirage-soak: %lld frames in %.1f s (%.3f ms a frame); heap %+lld bytes, resident %+lld "
       "bytes from frame %d to the end; %s\n",
-      frames, seconds, 1000.0 * seconds / frames, heapGrowth, residentGrowth, kBaselineFrame,
+      frames, seconds, 1000.0 * seconds / frames, heapGrowth, residentGrowth, baselineFrame,
       failures.count == 0 ? "sound" : "FAILED");
   return failures.count == 0 ? 0 : 1;
 }

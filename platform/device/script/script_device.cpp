@@ -2,6 +2,7 @@
 #include "platform/device/script/script_device.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -22,6 +23,8 @@ struct ScriptState {
   bool quitRequested = false;
   ScriptCounts counts{};
   GlWindow window;
+  FrameWait frameWait = FrameWait::PreviousFrame;
+  GLsync previousFrame = nullptr;  // fence after the last frame shown
 };
 
 ScriptState& state() {
@@ -46,7 +49,13 @@ bool scriptOpen() {
   return true;
 }
 
+void forgetPreviousFrame(ScriptState& s) {
+  if (s.previousFrame) glDeleteSync(s.previousFrame);
+  s.previousFrame = nullptr;
+}
+
 void scriptClose() {
+  forgetPreviousFrame(state());
   glWindowClose(&state().window);
   SDL_Quit();
 }
@@ -74,10 +83,35 @@ uint32_t scriptCameraTurn() {
   return state().cameraTurn;
 }
 
+// The swap of an offscreen surface returns at once, so, left alone, the game would queue frame
+// after frame while the software rasteriser is still drawing the earlier ones, and the driver
+// would keep each queued frame's memory for good. A real window's swap holds the game back
+// until the display takes the frame; this waits for the frame before instead (one frame may
+// still be drawing while the game works out the next one), or for this frame itself.
+void waitForFrames(ScriptState& s) {
+  switch (s.frameWait) {
+    case FrameWait::None:
+      break;
+    case FrameWait::PreviousFrame: {
+      const GLsync thisFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      if (s.previousFrame) {
+        glClientWaitSync(s.previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(s.previousFrame);
+      }
+      s.previousFrame = thisFrame;
+      break;
+    }
+    case FrameWait::ThisFrame:
+      glFinish();
+      break;
+  }
+}
+
 void scriptPresent() {
   ScriptState& s = state();
   gfxShowBackBuffer(kBackBufferWidth, kBackBufferHeight);
   SDL_GL_SwapWindow(s.window.window);
+  waitForFrames(s);
   ++s.counts.presents;
   if (s.hooks.afterPresent) s.hooks.afterPresent(s.counts.presents);
 }
@@ -103,6 +137,7 @@ void scriptDeviceEnable(ScriptHooks hooks) {
   s.pad = 0;
   s.cameraTurn = 0;
   s.quitRequested = false;
+  s.frameWait = FrameWait::PreviousFrame;
 }
 
 void scriptDeviceDisable() {
@@ -131,6 +166,12 @@ void scriptReleaseAll() {
 
 void scriptRequestQuit() {
   state().quitRequested = true;
+}
+
+void scriptSetFrameWait(FrameWait wait) {
+  ScriptState& s = state();
+  if (s.window.context) forgetPreviousFrame(s);
+  s.frameWait = wait;
 }
 
 ScriptCounts scriptCounts() {

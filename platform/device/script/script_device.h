@@ -39,6 +39,17 @@ void scriptReleaseAll();
 // The window counts as closed from the next pumpMessages on.
 void scriptRequestQuit();
 
+// How present waits for the drawing of the frames it shows. The offscreen swap itself never
+// waits, so present does: by default for the frame before the one just shown (as a window's
+// swap with one frame queued), which keeps the driver's memory flat. Benchmarks compare the
+// other two ways.
+enum class FrameWait {
+  None,           // not at all: frames queue up inside the driver
+  PreviousFrame,  // until the frame shown before this one has been drawn
+  ThisFrame,      // until this frame has been drawn
+};
+void scriptSetFrameWait(FrameWait wait);
+
 // What the device has seen since the last libInit.
 struct ScriptCounts {
   int pumps;     // pumpMessages calls

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/heap.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/asset_folders.h"
@@ -55,6 +56,7 @@ int libInit() {
   }
   mirage::randomSeedAtStart();
   mirage::recorderStart(mirage::randomStartSeed());
+  mirage::heapKeepFreedMemory();
   gDevice = &device;
   gClosed = false;
   return 0;

@@ -3,11 +3,13 @@
 // A mesh is split into parts: one per material, and a skinned part further into pieces that
 // use at most kMaxBonesPerDraw bones each, every piece with its own bone palette.
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx/draw_stats.h"
 #include "platform/gfx/programs.h"
 #include "platform/model/model_data.h"
 
@@ -169,6 +171,7 @@ GpuMesh uploadMesh(const Mesh& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(),
                GL_STATIC_DRAW);
+  drawCounts().bytesUploaded += vertices.size() * sizeof(GpuVertex) + indices.size() * sizeof(uint32_t);
   const GLsizei stride = sizeof(GpuVertex);
   auto attribute = [stride](GLuint location, GLint size, size_t offset) {
     glEnableVertexAttribArray(location);
@@ -210,10 +213,16 @@ bool materialTransparent(const Material& m) {
 
 // Binds the textures of one part: slot 0 is the material's texture (wrapping) unless user
 // shaders are drawing and a texture is bound there; bound slots use the stage's addressing.
-bool bindPartTextures(const Material& material) {
+// Only the units the program samples are bound. True when slot 0 has a texture.
+bool bindPartTextures(const Program& p, const Material& material) {
   const GfxState& g = gfx();
+  const bool sampledOnly = drawSavings().sampledUnitsOnly;
   bool hasTexture = false;
   for (int slot = 0; slot < kShaderTextureSlots; ++slot) {
+    const bool sampled = (p.sampledUnits >> slot) & 1u;
+    if (sampledOnly && !sampled && slot > 0) continue;
+    // Without the saving: slot 0 always, the rest whenever user shaders are drawing.
+    if (!sampledOnly && slot > 0 && !g.userShaders) break;
     GLuint texture = 0;
     GLuint sampler = g.samplers[TexAddressClamp];
     if (g.userShaders && g.boundSlot[slot] != -1) {
@@ -225,14 +234,43 @@ bool bindPartTextures(const Material& material) {
       sampler = g.modelSampler;
     }
     if (slot == 0) hasTexture = texture != 0;
-    // Only slot 0 matters to the platform's own shader; the rest are for user shaders.
-    if (slot > 0 && !g.userShaders) break;
+    if (sampledOnly && !sampled) continue;
     glActiveTexture(GL_TEXTURE0 + slot);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : g.whiteTexture);
     glBindSampler(slot, sampler);
+    ++drawCounts().textureBinds;
   }
   glActiveTexture(GL_TEXTURE0);
   return hasTexture;
+}
+
+// The matrices of a part's palette slots at the instance's current pose.
+void paletteAtPose(const Mesh& mesh, const Part& part, const std::vector<Mat4>& worlds,
+                   const Mat4& meshWorld, std::vector<Mat4>& palette) {
+  palette.clear();
+  for (int b : part.palette) {
+    const Bone& bone = mesh.bones[b];
+    const bool boneKnown = bone.frame >= 0 && static_cast<size_t>(bone.frame) < worlds.size();
+    // A bone without a frame keeps its vertices with the mesh's own frame.
+    palette.push_back(boneKnown ? MatMultiply(bone.offset, worlds[bone.frame]) : meshWorld);
+  }
+  if (palette.empty()) palette.push_back(meshWorld);
+}
+
+// What the program in use last received for the model being drawn: a program, a mesh and a
+// bone palette. Uniforms stay with a program, so a part needs new ones only when one changes.
+struct SentToProgram {
+  const Program* program = nullptr;
+  size_t mesh = SIZE_MAX;
+  const std::vector<int>* palette = nullptr;
+};
+
+void useProgram(const Program& p, SentToProgram& sent) {
+  if (sent.program == &p) return;
+  glUseProgram(p.program);
+  setFrameUniforms(p);
+  ++drawCounts().programSwitches;
+  sent = SentToProgram{&p};
 }
 
 }  // namespace
@@ -257,9 +295,6 @@ int drawModel(int model) {
   const Mat4 placement = modelPlacement(*instance);
   static std::vector<Mat4> palette;
 
-  const Program& p = modelProgram();
-  glUseProgram(p.program);
-  setFrameUniforms(p);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -268,6 +303,9 @@ int drawModel(int model) {
   glCullFace(GL_BACK);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+  const bool palettePerModel = drawSavings().palettePerModel;
+  DrawCounts& counts = drawCounts();
+  SentToProgram sent;
   const Material plain;
   for (int pass = 0; pass < 2; ++pass) {
     const bool transparentPass = pass == 1;
@@ -286,35 +324,44 @@ int drawModel(int model) {
             part.material >= 0 && static_cast<size_t>(part.material) < data.materials.size();
         const Material& mat = materialKnown ? data.materials[part.material] : plain;
         if (materialTransparent(mat) != transparentPass) continue;
-        if (mesh.skinned()) {
-          palette.clear();
-          for (int b : part.palette) {
-            const Bone& bone = mesh.bones[b];
-            const bool boneKnown =
-                bone.frame >= 0 && static_cast<size_t>(bone.frame) < worlds.size();
-            // A bone without a frame keeps its vertices with the mesh's own frame.
-            palette.push_back(boneKnown ? MatMultiply(bone.offset, worlds[bone.frame]) : meshWorld);
+        const Program& p = modelProgram(mesh.skinned());
+        useProgram(p, sent);
+        // The mesh's placement (or bone palette): again only when the program, the mesh or the
+        // palette has changed since the last part, unless that saving is off.
+        const bool samePlacement = palettePerModel && sent.mesh == m &&
+                                   (!mesh.skinned() || *sent.palette == part.palette);
+        if (!samePlacement) {
+          if (mesh.skinned()) {
+            paletteAtPose(mesh, part, worlds, meshWorld, palette);
+            const Mat4 identity = MatIdentity();
+            glUniformMatrix4fv(p.world, 1, GL_FALSE, &identity.m[0][0]);
+            glUniformMatrix4fv(p.bones, static_cast<GLsizei>(palette.size()), GL_FALSE,
+                               &palette[0].m[0][0]);
+            glUniform1i(p.skinned, 1);
+            counts.bytesUploaded += (1 + palette.size()) * sizeof(Mat4) + sizeof(int);
+            ++counts.palettes;
+          } else {
+            glUniformMatrix4fv(p.world, 1, GL_FALSE, &meshWorld.m[0][0]);
+            glUniform1i(p.skinned, 0);
+            counts.bytesUploaded += sizeof(Mat4) + sizeof(int);
           }
-          if (palette.empty()) palette.push_back(meshWorld);
-          const Mat4 identity = MatIdentity();
-          glUniformMatrix4fv(p.world, 1, GL_FALSE, &identity.m[0][0]);
-          glUniformMatrix4fv(p.bones, static_cast<GLsizei>(palette.size()), GL_FALSE,
-                             &palette[0].m[0][0]);
-          glUniform1i(p.skinned, 1);
-        } else {
-          glUniformMatrix4fv(p.world, 1, GL_FALSE, &meshWorld.m[0][0]);
-          glUniform1i(p.skinned, 0);
+          sent.mesh = m;
+          sent.palette = &part.palette;
         }
         glUniform4fv(p.diffuse, 1, mat.diffuse);
         glUniform3fv(p.ambient, 1, mat.ambient);
         glUniform3fv(p.specular, 1, mat.specular);
         glUniform3fv(p.emissive, 1, mat.emissive);
         glUniform1f(p.power, mat.power);
-        glUniform1i(p.hasTexture, bindPartTextures(mat) ? 1 : 0);
-        if (mirage::gfxRasterising())
-          glDrawElements(
-            GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<size_t>(part.firstIndex) * sizeof(uint32_t)));
+        glUniform1i(p.hasTexture, bindPartTextures(p, mat) ? 1 : 0);
+        counts.bytesUploaded += sizeof(mat.diffuse) + 3 * sizeof(Vec3) + sizeof(float) + sizeof(int);
+        if (gfxRasterising()) {
+          ++counts.draws;
+          counts.triangles += static_cast<uint64_t>(part.indexCount / 3);
+          glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(static_cast<size_t>(part.firstIndex) *
+                                                       sizeof(uint32_t)));
+        }
       }
     }
   }

@@ -3,6 +3,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+
 #include "platform/gfx/gfx_state.h"
 
 namespace mirage {
@@ -14,6 +16,7 @@ struct Program {
   GLint hasTexture = -1, lighting = -1;
   GLint lightDirection = -1, lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1;
   GLint eyePosition = -1, targetSize = -1;
+  uint32_t sampledUnits = 0;  // bit N: the program samples texture unit N (uTextureN)
 };
 
 // Compiles the platform's own shaders and the triangle program; false with a log line on
@@ -21,9 +24,10 @@ struct Program {
 bool programsInit();
 void programsShutdown();
 
-// The program for model drawing now: the platform's own pair, or, while user shaders are on,
+// The program for drawing a mesh now: the platform's own pair, or, while user shaders are on,
 // the selected user stages with the platform's own shader standing in for a stage with none.
-const Program& modelProgram();
+// The platform's own vertex shader of an unskinned mesh is the one without the bone palette.
+const Program& modelProgram(bool skinned);
 // The program of drawTriangles3D.
 const Program& triangleProgram();
 

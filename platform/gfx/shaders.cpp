@@ -10,6 +10,7 @@
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
 #include "platform/device/asset_folders.h"
+#include "platform/gfx/draw_stats.h"
 #include "platform/gfx/programs.h"
 
 namespace mirage {
@@ -24,8 +25,9 @@ constexpr const char* kEsPrelude =
     "#version 300 es\nprecision highp float;\nprecision highp int;\n#define MIRAGE_MAX_BONES 48\n"
     "#line 1\n";
 
-// The platform's own model vertex shader: skinning and the varyings every pixel shader may read.
-constexpr const char* kModelVertexBody = R"(
+// The platform's own model vertex shaders, with and without skinning: the same inputs and the
+// same varyings every pixel shader may read, only the model matrix is found differently.
+constexpr const char* kModelVertexInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aTexCoord;
@@ -35,19 +37,35 @@ layout(location = 5) in vec4 aBoneWeights;
 uniform mat4 uWorld;
 uniform mat4 uView;
 uniform mat4 uProjection;
-uniform mat4 uBones[MIRAGE_MAX_BONES];
-uniform int uSkinned;
 out vec3 vWorldPosition;
 out vec3 vWorldNormal;
 out vec3 vViewNormal;
 out vec2 vTexCoord;
 out vec4 vColor;
-void main() {
+)";
+
+constexpr const char* kSkinnedModelMatrix = R"(
+uniform mat4 uBones[MIRAGE_MAX_BONES];
+uniform int uSkinned;
+mat4 modelMatrix() {
   mat4 skin = uBones[int(aBoneIndices.x)] * aBoneWeights.x
             + uBones[int(aBoneIndices.y)] * aBoneWeights.y
             + uBones[int(aBoneIndices.z)] * aBoneWeights.z
             + uBones[int(aBoneIndices.w)] * aBoneWeights.w;
-  mat4 model = uSkinned == 1 ? skin : uWorld;
+  return uSkinned == 1 ? skin : uWorld;
+}
+)";
+
+// A mesh without skinning (the stage) skips the four bone lookups it would throw away.
+constexpr const char* kStaticModelMatrix = R"(
+mat4 modelMatrix() {
+  return uWorld;
+}
+)";
+
+constexpr const char* kModelVertexMain = R"(
+void main() {
+  mat4 model = modelMatrix();
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 n = mat3(model) * aNormal;
   vWorldNormal = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0, 1.0, 0.0);
@@ -58,6 +76,11 @@ void main() {
   gl_Position = uProjection * uView * world;
 }
 )";
+
+std::string modelVertexBody(bool skinned) {
+  return std::string(kModelVertexInputs) + (skinned ? kSkinnedModelMatrix : kStaticModelMatrix) +
+         kModelVertexMain;
+}
 
 // The platform's own model pixel shader: one directional light, per pixel.
 constexpr const char* kModelPixelBody = R"(
@@ -145,9 +168,11 @@ struct UserShader {
 };
 
 struct Programs {
-  GLuint modelVertex = 0;
+  GLuint modelVertex = 0;        // skinning
+  GLuint modelVertexStatic = 0;  // no skinning
   GLuint modelPixel = 0;
   Program builtIn;
+  Program builtInStatic;
   Program triangles;
   // Linked pairs by (vertex shader, pixel shader) object; program 0 marks a pair that failed.
   std::map<std::pair<GLuint, GLuint>, Program> pairs;
@@ -242,7 +267,9 @@ Program link(GLuint vertex, GLuint pixel, std::string* error) {
   for (int i = 0; i < kShaderTextureSlots; ++i) {
     const std::string name = "uTexture" + std::to_string(i);
     const GLint location = at(name.c_str());
-    if (location >= 0) glUniform1i(location, i);
+    if (location < 0) continue;
+    glUniform1i(location, i);
+    p.sampledUnits |= 1u << i;
   }
   glUseProgram(0);
   return p;
@@ -319,8 +346,9 @@ const char* shaderPrelude() {
 bool programsInit() {
   Programs& ps = programs();
   std::string error;
-  ps.modelVertex = compile(GL_VERTEX_SHADER, kModelVertexBody, &error);
-  if (!ps.modelVertex) {
+  ps.modelVertex = compile(GL_VERTEX_SHADER, modelVertexBody(true), &error);
+  ps.modelVertexStatic = ps.modelVertex ? compile(GL_VERTEX_SHADER, modelVertexBody(false), &error) : 0;
+  if (!ps.modelVertex || !ps.modelVertexStatic) {
     logLine("renderer: the model vertex shader does not compile: %s", error.c_str());
     return false;
   }
@@ -335,6 +363,12 @@ bool programsInit() {
     return false;
   }
   ps.pairs[{ps.modelVertex, ps.modelPixel}] = ps.builtIn;
+  ps.builtInStatic = link(ps.modelVertexStatic, ps.modelPixel, &error);
+  if (!ps.builtInStatic.program) {
+    logLine("renderer: the model shaders without skinning do not link: %s", error.c_str());
+    return false;
+  }
+  ps.pairs[{ps.modelVertexStatic, ps.modelPixel}] = ps.builtInStatic;
 
   const GLuint tv = compile(GL_VERTEX_SHADER, kTriangleVertexBody, &error);
   const GLuint tp = tv ? compile(GL_FRAGMENT_SHADER, kTrianglePixelBody, &error) : 0;
@@ -359,19 +393,23 @@ void programsShutdown() {
   ps.vertexShaders.clear();
   ps.pixelShaders.clear();
   if (ps.modelVertex) glDeleteShader(ps.modelVertex);
+  if (ps.modelVertexStatic) glDeleteShader(ps.modelVertexStatic);
   if (ps.modelPixel) glDeleteShader(ps.modelPixel);
-  ps.modelVertex = ps.modelPixel = 0;
+  ps.modelVertex = ps.modelVertexStatic = ps.modelPixel = 0;
   ps.builtIn = Program{};
+  ps.builtInStatic = Program{};
   ps.triangles = Program{};
 }
 
-const Program& modelProgram() {
+const Program& modelProgram(bool skinned) {
   Programs& ps = programs();
   const GfxState& g = gfx();
-  if (!g.userShaders) return ps.builtIn;
+  const bool useStatic = !skinned && drawSavings().staticVertexShader;
+  const Program& own = useStatic ? ps.builtInStatic : ps.builtIn;
+  if (!g.userShaders) return own;
   const UserShader* vs = ps.vertexShaders.get(g.userVertexShader);
   const UserShader* fs = ps.pixelShaders.get(g.userPixelShader);
-  const GLuint vertex = vs ? vs->shader : ps.modelVertex;
+  const GLuint vertex = vs ? vs->shader : useStatic ? ps.modelVertexStatic : ps.modelVertex;
   const GLuint pixel = fs ? fs->shader : ps.modelPixel;
   auto it = ps.pairs.find({vertex, pixel});
   if (it == ps.pairs.end()) {
@@ -383,7 +421,7 @@ const Program& modelProgram() {
               fs ? fs->file.c_str() : "the platform's pixel shader", error.c_str());
     it = ps.pairs.emplace(std::make_pair(vertex, pixel), p).first;
   }
-  return it->second.program ? it->second : ps.builtIn;
+  return it->second.program ? it->second : own;
 }
 
 const Program& triangleProgram() {
@@ -402,6 +440,7 @@ void setFrameUniforms(const Program& p) {
   glUniform3f(p.lightAmbient, 0.33f, 0.33f, 0.33f);
   glUniform3f(p.eyePosition, g.eye.x, g.eye.y, g.eye.z);
   glUniform2f(p.targetSize, static_cast<float>(g.targetWidth), static_cast<float>(g.targetHeight));
+  drawCounts().bytesUploaded += 2 * sizeof(Mat4) + sizeof(int) + 5 * sizeof(Vec3) + 2 * sizeof(float);
 }
 
 }  // namespace mirage

@@ -1,6 +1,7 @@
 // GPU side of images (uploaded lazily on first draw) and texture addressing.
 #include <unordered_map>
 
+#include "platform/gfx/draw_stats.h"
 #include "platform/gfx/gfx_state.h"
 
 namespace mirage {
@@ -41,6 +42,7 @@ GLuint imageTexture(Image* image) {
   // Top row first: texture coordinate v = 0 is the image's top row, as in the model files.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, image->rgba.data());
+  drawCounts().bytesUploaded += image->rgba.size();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   // Mipmaps for the model sampler; the other samplers read level 0 only.

@@ -1,6 +1,7 @@
 // drawTriangles3D: textured world-space triangles, one GL draw per call, never writing depth.
 #include <cstddef>
 
+#include "platform/gfx/draw_stats.h"
 #include "platform/gfx/programs.h"
 
 namespace mirage {
@@ -86,8 +87,15 @@ int drawTriangles3D(const TexVertex* vertices, int triangleCount, int image, int
   glBindBuffer(GL_ARRAY_BUFFER, gTriangleBuffer);
   const size_t bytes = static_cast<size_t>(triangleCount) * 3 * sizeof(TexVertex);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
-  if (gfxRasterising())
+  DrawCounts& counts = drawCounts();
+  if (gfxRasterising()) {
     glDrawArrays(GL_TRIANGLES, 0, triangleCount * 3);
+    ++counts.draws;
+    counts.triangles += static_cast<uint64_t>(triangleCount);
+  }
+  ++counts.textureBinds;
+  ++counts.programSwitches;
+  counts.bytesUploaded += bytes;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

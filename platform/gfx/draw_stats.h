@@ -1,0 +1,35 @@
+// What the renderer asks of GL, counted as it asks (draws, triangles, texture binds, program
+// switches, bytes sent), and the renderer's savings, each of which can be switched off so that
+// a benchmark can set the frame as it was drawn before against the frame as drawn now, and a
+// test can show that both draw the same picture.
+#pragma once
+
+#include <cstdint>
+
+namespace mirage {
+
+struct DrawCounts {
+  uint64_t draws = 0;
+  uint64_t triangles = 0;
+  uint64_t textureBinds = 0;
+  uint64_t programSwitches = 0;
+  uint64_t bytesUploaded = 0;  // uniforms, vertex data and texture images
+  uint64_t palettes = 0;       // bone palettes sent
+};
+
+// Running totals since the process started; callers take differences.
+DrawCounts& drawCounts();
+
+struct DrawSavings {
+  // Meshes without skinning go through a vertex shader without the bone palette.
+  bool staticVertexShader = true;
+  // Only the texture units the program samples are bound.
+  bool sampledUnitsOnly = true;
+  // A mesh's bone palette goes to the program once per draw of the model, not once per part.
+  bool palettePerModel = true;
+};
+
+// The savings in use; all on unless a benchmark or test changes them.
+DrawSavings& drawSavings();
+
+}  // namespace mirage

@@ -1,0 +1,139 @@
+// The renderer's savings (a vertex shader without skinning for the stage, only the sampled
+// texture units bound, one bone palette per model draw) leave the game's frame exactly as it
+// was, and save what they claim: drawn with the generated assets, with and without them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/actor/actor.h"
+#include "game/control/wanderers.h"
+#include "game/draw/frame.h"
+#include "game/game.h"
+#include "gfx_support.h"
+#include "platform/gfx/draw_stats.h"
+#include "platform/model/model_data.h"
+
+namespace gfxtest {
+namespace {
+
+std::string asset(const char* name) {
+  return std::string(MIRAGE_BINARY_DIR) + "/assets/" + name;
+}
+
+void setSavings(bool on) {
+  mirage::drawSavings() = mirage::DrawSavings{on, on, on};
+}
+
+mirage::DrawCounts countsSince(const mirage::DrawCounts& from) {
+  const mirage::DrawCounts& to = mirage::drawCounts();
+  mirage::DrawCounts d;
+  d.draws = to.draws - from.draws;
+  d.textureBinds = to.textureBinds - from.textureBinds;
+  d.palettes = to.palettes - from.palettes;
+  return d;
+}
+
+class DrawSavings : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    gCamoScreen = createScreen(512, 512, 0);
+    gActorModel = loadModel(asset("DxChara.x").c_str());
+    gStageModel = loadModel(asset("ColTestStage.mqo").c_str());
+    gShadowImage = loadImage(asset("Shadow.tga").c_str(), 0);
+    gCamoVertexShader = loadVertexShader(asset("SkinMesh4_OpticalCamouflageVS.vso").c_str());
+    gCamoPixelShader = loadPixelShader(asset("SkinMesh4_OpticalCamouflagePS.pso").c_str());
+    ASSERT_GT(gCamoScreen, 0);
+    ASSERT_GE(gActorModel, 0);
+    ASSERT_GE(gStageModel, 0);
+    ASSERT_GE(gShadowImage, 0);
+    ASSERT_GT(gCamoVertexShader, 0);
+    ASSERT_GT(gCamoPixelShader, 0);
+    setupCollision(gStageModel, -1, 32, 8, 32);
+    // The five characters in a group in front of the camera, mid-run, on the open floor.
+    const Vec3 spots[1 + WandererCount] = {
+        {0, 0, 0}, {-250, 0, 150}, {250, 0, 150}, {-150, 0, 400}, {150, 0, 400}};
+    Actor* actors[1 + WandererCount] = {&gPlayer};
+    for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gWanderers[i].actor;
+    for (int i = 0; i <= WandererCount; ++i) {
+      ActorInit(actors[i], spots[i]);
+      ActorPlayAnim(actors[i], AnimRun);
+      for (int step = 0; step < 7 * (i + 1); ++step) ActorAnimStep(actors[i]);
+      setModelPosition(actors[i]->model, spots[i]);
+    }
+    gCamTarget = Vec3{0, 300, 0};
+    gCamEye = Vec3{400, 700, -1300};
+  }
+  void TearDown() override {
+    setSavings(true);
+    GfxTest::TearDown();
+  }
+
+  struct Drawn {
+    Picture screen, camo;
+  };
+  Drawn drawFrame() {
+    setDrawTarget(DrawTargetBackBuffer);
+    clearTarget(nullptr);
+    DrawFrame();
+    Drawn d;
+    d.screen = readTarget();
+    setDrawTarget(gCamoScreen);
+    d.camo = readTarget();
+    setDrawTarget(DrawTargetBackBuffer);
+    return d;
+  }
+};
+
+TEST_F(DrawSavings, TheFramesPicturesAreTheSameByteForByte) {
+  setSavings(false);
+  const Drawn before = drawFrame();
+  setSavings(true);
+  const Drawn after = drawFrame();
+  ASSERT_EQ(after.screen.rgba.size(), before.screen.rgba.size());
+  ASSERT_EQ(after.camo.rgba.size(), before.camo.rgba.size());
+  EXPECT_TRUE(after.screen.rgba == before.screen.rgba);
+  EXPECT_TRUE(after.camo.rgba == before.camo.rgba);
+  // Both pictures hold the drawn frame (stage, characters, shadows), not a cleared target:
+  // the floor fills the lower half, and the characters stand in the middle.
+  auto lit = [](Rgba c) { return c.r + c.g + c.b > 30; };
+  EXPECT_GT(findSpot(after.screen, lit).count, 640 * 480 / 2);
+  EXPECT_GT(findSpot(after.camo, lit).count, 512 * 512 / 2);
+}
+
+TEST_F(DrawSavings, EachDrawBindsTheUnitsItSamplesAndEachModelSendsItsPaletteOnce) {
+  const mirage::ModelInstance* character = mirage::modelFromHandle(gActorModel);
+  ASSERT_TRUE(character && character->data);
+  int skinnedMeshes = 0;
+  for (const mirage::Mesh& mesh : character->data->meshes) skinnedMeshes += mesh.skinned();
+  ASSERT_GT(skinnedMeshes, 0);
+
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "with the savings" : "without them");
+    setSavings(on);
+    drawFrame();  // uploads made on first use stay out of the counts
+    const mirage::DrawCounts atStart = mirage::drawCounts();
+    setDrawTarget(DrawTargetBackBuffer);
+    clearTarget(nullptr);
+    DrawCamoPicture();
+    DrawStageOnScreen();
+    const mirage::DrawCounts beforeCharacters = mirage::drawCounts();
+    DrawCharacters();
+    const mirage::DrawCounts characters = countsSince(beforeCharacters);
+    DrawShadows();
+    const mirage::DrawCounts frame = countsSince(atStart);
+    // Every program of this frame samples texture unit 0 alone: the platform's model and
+    // triangle shaders, and the camouflage pixel shader.
+    if (on) {
+      EXPECT_EQ(frame.textureBinds, frame.draws);
+      EXPECT_EQ(characters.palettes, static_cast<uint64_t>((1 + WandererCount) * skinnedMeshes));
+    } else {
+      EXPECT_GT(frame.textureBinds, frame.draws);
+      EXPECT_EQ(characters.palettes, characters.draws);
+    }
+    EXPECT_GT(characters.draws, static_cast<uint64_t>((1 + WandererCount) * skinnedMeshes));
+  }
+}
+
+}  // namespace
+}  // namespace gfxtest

@@ -1,24 +1,100 @@
-// Cost of drawing one game frame: the camouflage picture and the stage (two stage passes),
-// five camouflaged characters and five blob shadows, with the generated assets, on the script
-// device (headless GL; Mesa llvmpipe here).
+// Cost of drawing one game frame (the camouflage picture and the stage, five camouflaged
+// characters, five blob shadows, the present), with the generated assets, on the script device
+// (headless GL; Mesa llvmpipe here): the frame as it was drawn before against the frame as it
+// is drawn now, in one run. The modes:
 //
-// DrawFrame/stage reports the CPU time to issue the frame's drawing (the GL work left queued
-// is finished outside the timing) and, as the counter frame_ms, the wall time of the whole
-// frame including the renderer finishing it.
+//   before            every renderer saving off (the skinning shader for the stage, every
+//                     texture unit bound, the bone palette sent per mesh part), the heap as
+//                     glibc runs it by itself, and present not waiting (the offscreen swap's way)
+//   before-finish     the same, but each frame finished before the next (glFinish), as this
+//                     benchmark measured the frame before
+//   after-glibc-heap  as the game draws now, but with the heap as glibc runs it by itself
+//   after             as the game draws now: present waits for the frame shown before
+//   after-finish      the same, but present waits for the frame it shows (glFinish)
+//
+// Each benchmark runs in a process of its own (this program, started by itself): glibc's heap
+// settings cannot be put back once changed, and what one mode leaves in the heap and the
+// driver would change the figures of the next.
+//
+// Frame/<mode>: the whole frame as the loop runs it (clear, DrawFrame, present), wall time per
+// frame over a run that ends with everything drawn. FrameParts/<mode>: the same frame with the
+// driver made to finish after each part, so that each part's time is its own (the parts then
+// do not overlap, so they add up to more than a frame). Per-frame counters: draws, triangles,
+// texture binds, program switches, bytes uploaded, bone palettes sent, page faults (the whole process, the
+// driver's threads included) and allocations through operator new (our own C++ code's).
+// At the end, a table of after / before for every figure (medians of the repetitions).
+//
+// Run it once with the driver's default threads and once with LP_NUM_THREADS=2.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "game/actor/actor.h"
 #include "game/control/wanderers.h"
 #include "game/draw/frame.h"
 #include "game/game.h"
+#include "platform/core/heap.h"
 #include "platform/device/script/script_device.h"
+#include "platform/gfx/draw_stats.h"
 
 namespace {
+
+std::atomic<uint64_t> gNewCalls{0};
+
+}  // namespace
+
+void* operator new(size_t size) {
+  gNewCalls.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+enum class Mode { Before, BeforeFinish, AfterGlibcHeap, After, AfterFinish };
+
+const char* ModeName(Mode mode) {
+  switch (mode) {
+    case Mode::Before: return "before";
+    case Mode::BeforeFinish: return "before-finish";
+    case Mode::AfterGlibcHeap: return "after-glibc-heap";
+    case Mode::After: return "after";
+    case Mode::AfterFinish: return "after-finish";
+  }
+  return "?";
+}
+
+// The modes that run with the heap as glibc runs it.
+bool GlibcHeap(Mode mode) {
+  return mode == Mode::Before || mode == Mode::BeforeFinish || mode == Mode::AfterGlibcHeap;
+}
+
+void SetMode(Mode mode) {
+  const bool now = mode != Mode::Before && mode != Mode::BeforeFinish;
+  mirage::DrawSavings& savings = mirage::drawSavings();
+  savings.staticVertexShader = now;
+  savings.sampledUnitsOnly = now;
+  savings.palettePerModel = now;
+  mirage::FrameWait wait = mirage::FrameWait::PreviousFrame;
+  if (mode == Mode::Before) wait = mirage::FrameWait::None;
+  if (mode == Mode::BeforeFinish || mode == Mode::AfterFinish) wait = mirage::FrameWait::ThisFrame;
+  mirage::scriptSetFrameWait(wait);
+}
 
 bool OpenGame() {
   if (chdir(MIRAGE_BINARY_DIR "/assets") != 0) {
@@ -51,27 +127,259 @@ bool OpenGame() {
   return true;
 }
 
-void BM_DrawFrame(benchmark::State& state) {
-  static const bool ready = OpenGame();
-  if (!ready) {
-    state.SkipWithError("the game could not be opened");
-    return;
-  }
-  double frameSeconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    clearTarget(nullptr);
-    DrawFrame();
-    state.PauseTiming();
-    glFinish();
-    frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.ResumeTiming();
-  }
-  state.counters["frame_ms"] =
-      benchmark::Counter(frameSeconds * 1000, benchmark::Counter::kAvgIterations);
+long long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
 }
-BENCHMARK(BM_DrawFrame)->Name("DrawFrame/stage")->Unit(benchmark::kMillisecond);
+
+// Per-frame figures of one benchmark run, kept for the table at the end.
+std::map<std::string, std::vector<std::map<std::string, double>>>& Results() {
+  static std::map<std::string, std::vector<std::map<std::string, double>>> results;
+  return results;
+}
+
+struct Totals {
+  mirage::DrawCounts draw;
+  long long faults = 0;
+  uint64_t news = 0;
+  std::chrono::steady_clock::time_point time;
+};
+
+Totals Now() {
+  return Totals{mirage::drawCounts(), PageFaults(), gNewCalls.load(), std::chrono::steady_clock::now()};
+}
+
+// Publishes the per-frame figures between two totals as counters and keeps them.
+void Report(benchmark::State& state, Mode mode, const char* group, const Totals& from,
+            const Totals& to, std::map<std::string, double> figures) {
+  const double frames = static_cast<double>(state.iterations());
+  figures["frame_ms"] = std::chrono::duration<double, std::milli>(to.time - from.time).count() / frames;
+  figures["draws"] = (to.draw.draws - from.draw.draws) / frames;
+  figures["triangles"] = (to.draw.triangles - from.draw.triangles) / frames;
+  figures["binds"] = (to.draw.textureBinds - from.draw.textureBinds) / frames;
+  figures["programs"] = (to.draw.programSwitches - from.draw.programSwitches) / frames;
+  figures["bytes_up"] = (to.draw.bytesUploaded - from.draw.bytesUploaded) / frames;
+  figures["palettes"] = (to.draw.palettes - from.draw.palettes) / frames;
+  figures["faults"] = (to.faults - from.faults) / frames;
+  figures["news"] = (to.news - from.news) / frames;
+  for (const auto& [name, value] : figures) state.counters[name] = value;
+  Results()[std::string(group) + "/" + ModeName(mode)].push_back(std::move(figures));
+}
+
+bool Ready(benchmark::State& state) {
+  static const bool ready = OpenGame();
+  if (!ready) state.SkipWithError("the game could not be opened");
+  return ready;
+}
+
+void WholeFrame() {
+  clearTarget(nullptr);
+  DrawFrame();
+  present();
+}
+
+void BM_Frame(benchmark::State& state, Mode mode) {
+  if (!Ready(state)) return;
+  SetMode(mode);
+  glFinish();
+  for (int i = 0; i < 30; ++i) WholeFrame();  // settle into the mode (the heap reaches its size)
+  glFinish();
+  const Totals from = Now();
+  for (auto _ : state) WholeFrame();
+  glFinish();  // every frame drawn, whatever present waited for
+  Report(state, mode, "Frame", from, Now(), {});
+}
+
+void BM_FrameParts(benchmark::State& state, Mode mode) {
+  if (!Ready(state)) return;
+  SetMode(mode);
+  for (int i = 0; i < 30; ++i) WholeFrame();
+  glFinish();
+  using Clock = std::chrono::steady_clock;
+  double parts[5] = {0, 0, 0, 0, 0};
+  const Totals from = Now();
+  for (auto _ : state) {
+    Clock::time_point t[6];
+    t[0] = Clock::now();
+    clearTarget(nullptr);  // the frame loop's clear of the back buffer
+    DrawCamoPicture();
+    glFinish();
+    t[1] = Clock::now();
+    DrawStageOnScreen();
+    glFinish();
+    t[2] = Clock::now();
+    DrawCharacters();
+    glFinish();
+    t[3] = Clock::now();
+    DrawShadows();
+    glFinish();
+    t[4] = Clock::now();
+    present();
+    t[5] = Clock::now();
+    for (int k = 0; k < 5; ++k) parts[k] += std::chrono::duration<double, std::milli>(t[k + 1] - t[k]).count();
+  }
+  const double frames = static_cast<double>(state.iterations());
+  Report(state, mode, "FrameParts", from, Now(),
+         {{"camo_ms", parts[0] / frames},
+          {"stage_ms", parts[1] / frames},
+          {"chars_ms", parts[2] / frames},
+          {"shadows_ms", parts[3] / frames},
+          {"present_ms", parts[4] / frames}});
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double MedianOf(const std::string& run, const std::string& figure) {
+  std::vector<double> values;
+  for (const auto& figures : Results()[run]) {
+    auto it = figures.find(figure);
+    if (it != figures.end()) values.push_back(it->second);
+  }
+  return Median(values);
+}
+
+// after / before of every figure, for each kind of run.
+void PrintRatios() {
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("\nafter / before (medians; LP_NUM_THREADS=%s)\n", threads ? threads : "default");
+  for (const char* group : {"Frame", "FrameParts"}) {
+    for (Mode from : {Mode::Before, Mode::BeforeFinish}) {
+      const std::string before = std::string(group) + "/" + ModeName(from);
+      if (Results()[before].empty()) continue;
+      for (Mode mode : {Mode::AfterGlibcHeap, Mode::After, Mode::AfterFinish}) {
+        const std::string after = std::string(group) + "/" + ModeName(mode);
+        if (Results()[after].empty()) continue;
+        std::printf("%s against %s\n", after.c_str(), before.c_str());
+        for (const auto& [figure, value] : Results()[before].front()) {
+          const double b = MedianOf(before, figure), a = MedianOf(after, figure);
+          if (b != 0)
+            std::printf("  %-11s %12.3f -> %12.3f  x%.3f\n", figure.c_str(), b, a, a / b);
+          else
+            std::printf("  %-11s %12.3f -> %12.3f\n", figure.c_str(), b, a);
+        }
+      }
+    }
+  }
+}
+
+// The child's figures go to a file the parent reads: a line "run figure value" each, and a
+// line "end" closing each repetition.
+void WriteResults(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return;
+  for (const auto& [run, repetitions] : Results()) {
+    for (const auto& figures : repetitions) {
+      for (const auto& [figure, value] : figures) std::fprintf(f, "%s %s %.17g\n", run.c_str(), figure.c_str(), value);
+      std::fprintf(f, "%s end 0\n", run.c_str());
+    }
+  }
+  std::fclose(f);
+}
+
+void ReadResults(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return;
+  char run[128], figure[64];
+  double value = 0;
+  std::map<std::string, std::map<std::string, double>> open;
+  while (std::fscanf(f, "%127s %63s %lf", run, figure, &value) == 3) {
+    if (std::string(figure) == "end") {
+      Results()[run].push_back(std::move(open[run]));
+      open.erase(run);
+    } else {
+      open[run][figure] = value;
+    }
+  }
+  std::fclose(f);
+}
+
+// Runs this program again for one benchmark (group/mode) in a fresh process: what a mode
+// leaves in the heap and in the driver (a queue of frames, a heap grown and never trimmed)
+// would change the next mode's figures. True when it ran to the end.
+bool RunChild(const std::string& benchmark, bool glibcHeap, const std::string& resultFile,
+              const std::vector<std::string>& flags) {
+  std::vector<std::string> args{"mirage-bench-draw", "--results=" + resultFile};
+  if (glibcHeap) args.push_back("--glibc-heap");
+  args.insert(args.end(), flags.begin(), flags.end());
+  args.push_back("--benchmark_filter=^" + benchmark + "/");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Started without --results, the program runs every benchmark in a child process of its own
+  // (--results=FILE: where the child writes its figures; --glibc-heap: the heap as glibc runs
+  // it). Other flags are Google Benchmark's and go to every child.
+  std::string results;
+  bool glibcHeap = false;
+  std::vector<std::string> flags;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--results=", 0) == 0)
+      results = arg.substr(arg.find('=') + 1);
+    else if (arg == "--glibc-heap")
+      glibcHeap = true;
+    else
+      flags.push_back(arg);
+  }
+  const Mode modes[] = {Mode::Before, Mode::BeforeFinish, Mode::AfterGlibcHeap, Mode::After,
+                        Mode::AfterFinish};
+  if (!results.empty()) {
+    if (glibcHeap) mirage::heapLeaveToLibrary();
+    for (Mode mode : modes) {
+      benchmark::RegisterBenchmark((std::string("Frame/") + ModeName(mode)).c_str(), BM_Frame, mode)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Iterations(200);
+      benchmark::RegisterBenchmark((std::string("FrameParts/") + ModeName(mode)).c_str(),
+                                   BM_FrameParts, mode)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Iterations(100);
+    }
+    std::vector<char*> args{argv[0]};
+    for (std::string& f : flags) args.push_back(f.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    WriteResults(results);
+    libEnd();
+    return 0;
+  }
+  // Three rounds of every benchmark, so that a change in the machine's load falls on both
+  // sides of a ratio.
+  char pattern[] = "/tmp/mirage-bench-draw-XXXXXX";
+  const int fd = mkstemp(pattern);
+  if (fd < 0) return 1;
+  close(fd);
+  for (int round = 0; round < 3; ++round) {
+    for (const char* group : {"Frame", "FrameParts"}) {
+      for (Mode mode : modes) {
+        if (std::string(group) == "FrameParts" && mode == Mode::AfterFinish) continue;
+        const std::string name = std::string(group) + "/" + ModeName(mode);
+        if (!RunChild(name, GlibcHeap(mode), pattern, flags)) {
+          std::fprintf(stderr, "the run of %s failed\n", name.c_str());
+          unlink(pattern);
+          return 1;
+        }
+        ReadResults(pattern);
+      }
+    }
+  }
+  unlink(pattern);
+  PrintRatios();
+  return 0;
+}

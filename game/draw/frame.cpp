@@ -5,21 +5,25 @@
 #include "game/control/wanderers.h"
 #include "game/game.h"
 
-void DrawFrame() {
-  // The camouflage picture: the stage alone, seen as on screen (same horizontal and vertical
-  // scale, so the square picture lines up with the back buffer point for point).
+void DrawCamoPicture() {
+  // The stage alone, seen as on screen (same horizontal and vertical scale, so the square
+  // picture lines up with the back buffer point for point).
   setDrawTarget(gCamoScreen);
   clearTarget(nullptr);
   setCamera(gCamEye, gCamTarget);
   setCameraAspect(CamoAspect);
   drawModel(gStageModel);
+}
 
-  // The stage on screen; selecting the back buffer puts the aspect factor back to 1.
+void DrawStageOnScreen() {
+  // Selecting the back buffer puts the aspect factor back to 1.
   setDrawTarget(DrawTargetBackBuffer);
   setCamera(gCamEye, gCamTarget);
   drawModel(gStageModel);
+}
 
-  // The characters, each pixel drawn from the stage behind it.
+void DrawCharacters() {
+  // Each pixel drawn from the stage behind it.
   modelUserShaders(1);
   useVertexShader(gCamoVertexShader);
   usePixelShader(gCamoPixelShader);
@@ -28,7 +32,16 @@ void DrawFrame() {
   for (const Wanderer& w : gWanderers) drawModel(w.actor.model);
   bindShaderTexture(0, -1);
   modelUserShaders(0);
+}
 
+void DrawShadows() {
   DrawActorShadow(&gPlayer);
   for (const Wanderer& w : gWanderers) DrawActorShadow(&w.actor);
+}
+
+void DrawFrame() {
+  DrawCamoPicture();
+  DrawStageOnScreen();
+  DrawCharacters();
+  DrawShadows();
 }

@@ -1,5 +1,7 @@
 #include "platform/core/heap.h"
 
+#include <cstdlib>  // brings in the C library's own header that says whether it is glibc
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

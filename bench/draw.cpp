@@ -22,12 +22,14 @@
 // do not overlap, so they add up to more than a frame). Per-frame counters: draws, triangles,
 // texture binds, program switches, bytes uploaded, bone palettes sent, page faults (the whole process, the
 // driver's threads included) and allocations through operator new (our own C++ code's).
-// At the end, a table of after / before for every figure (medians of the repetitions).
+// Each is reported with the frame time as its time; at the end, on standard error, a table of
+// after / before for every figure (medians of the three repetitions).
 //
 // Run it once with the driver's default threads and once with LP_NUM_THREADS=2.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +58,9 @@ std::atomic<uint64_t> gNewCalls{0};
 
 }  // namespace
 
+// Counting replacements of the global allocation functions, over malloc and free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size) {
   gNewCalls.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -63,6 +68,7 @@ void* operator new(size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -133,10 +139,18 @@ long long PageFaults() {
   return usage.ru_minflt + usage.ru_majflt;
 }
 
-// Per-frame figures of one benchmark run, kept for the table at the end.
-std::map<std::string, std::vector<std::map<std::string, double>>>& Results() {
-  static std::map<std::string, std::vector<std::map<std::string, double>>> results;
+using Figures = std::map<std::string, std::vector<std::map<std::string, double>>>;
+
+// Per-frame figures by benchmark: in a child, of its runs; in the report, what the children
+// sent back.
+Figures& Results() {
+  static Figures results;
   return results;
+}
+// The report's own: every repetition of every benchmark, for the table at the end.
+Figures& Kept() {
+  static Figures kept;
+  return kept;
 }
 
 struct Totals {
@@ -164,7 +178,9 @@ void Report(benchmark::State& state, Mode mode, const char* group, const Totals&
   figures["faults"] = (to.faults - from.faults) / frames;
   figures["news"] = (to.news - from.news) / frames;
   for (const auto& [name, value] : figures) state.counters[name] = value;
-  Results()[std::string(group) + "/" + ModeName(mode)].push_back(std::move(figures));
+  // Google Benchmark calls a benchmark a few times to find its number of iterations; the
+  // last call is the measured one.
+  Results()[std::string(group) + "/" + ModeName(mode)] = {std::move(figures)};
 }
 
 bool Ready(benchmark::State& state) {
@@ -245,7 +261,7 @@ double MedianOf(const std::string& run, const std::string& figure) {
 // after / before of every figure, for each kind of run.
 void PrintRatios() {
   const char* threads = std::getenv("LP_NUM_THREADS");
-  std::printf("\nafter / before (medians; LP_NUM_THREADS=%s)\n", threads ? threads : "default");
+  std::fprintf(stderr, "\nafter / before (medians; LP_NUM_THREADS=%s)\n", threads ? threads : "default");
   for (const char* group : {"Frame", "FrameParts"}) {
     for (Mode from : {Mode::Before, Mode::BeforeFinish}) {
       const std::string before = std::string(group) + "/" + ModeName(from);
@@ -253,13 +269,13 @@ void PrintRatios() {
       for (Mode mode : {Mode::AfterGlibcHeap, Mode::After, Mode::AfterFinish}) {
         const std::string after = std::string(group) + "/" + ModeName(mode);
         if (Results()[after].empty()) continue;
-        std::printf("%s against %s\n", after.c_str(), before.c_str());
+        std::fprintf(stderr, "%s against %s\n", after.c_str(), before.c_str());
         for (const auto& [figure, value] : Results()[before].front()) {
           const double b = MedianOf(before, figure), a = MedianOf(after, figure);
           if (b != 0)
-            std::printf("  %-11s %12.3f -> %12.3f  x%.3f\n", figure.c_str(), b, a, a / b);
+            std::fprintf(stderr, "  %-11s %12.3f -> %12.3f  x%.3f\n", figure.c_str(), b, a, a / b);
           else
-            std::printf("  %-11s %12.3f -> %12.3f\n", figure.c_str(), b, a);
+            std::fprintf(stderr, "  %-11s %12.3f -> %12.3f\n", figure.c_str(), b, a);
         }
       }
     }
@@ -299,87 +315,109 @@ void ReadResults(const std::string& path) {
 
 // Runs this program again for one benchmark (group/mode) in a fresh process: what a mode
 // leaves in the heap and in the driver (a queue of frames, a heap grown and never trimmed)
-// would change the next mode's figures. True when it ran to the end.
-bool RunChild(const std::string& benchmark, bool glibcHeap, const std::string& resultFile,
-              const std::vector<std::string>& flags) {
-  std::vector<std::string> args{"mirage-bench-draw", "--results=" + resultFile};
+// would change the next mode's figures. Its report goes nowhere; its figures come back
+// through a file. False when it failed.
+bool RunChild(const std::string& benchmark, bool glibcHeap, const std::string& minTime,
+              std::map<std::string, double>* figures) {
+  char path[] = "/tmp/mirage-bench-draw-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return false;
+  close(fd);
+  std::vector<std::string> args{"mirage-bench-draw", std::string("--results=") + path,
+                                minTime, "--benchmark_filter=^" + benchmark + "/"};
   if (glibcHeap) args.push_back("--glibc-heap");
-  args.insert(args.end(), flags.begin(), flags.end());
-  args.push_back("--benchmark_filter=^" + benchmark + "/");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
-  if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return false;
   int status = 0;
-  if (waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const bool ran = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ) == 0 &&
+                   waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  Results().erase(benchmark);
+  if (ran) ReadResults(path);
+  unlink(path);
+  auto& runs = Results()[benchmark];
+  if (!ran || runs.empty()) return false;
+  *figures = runs.back();
+  runs.clear();
+  return true;
+}
+
+std::string gChildMinTime = "--benchmark_min_time=4";
+
+// One benchmark of the report: the run of one child; its time is the child's frame time.
+void BM_InChild(benchmark::State& state, const std::string& benchmark, bool glibcHeap) {
+  std::map<std::string, double> figures;
+  for (auto _ : state) {
+    if (!RunChild(benchmark, glibcHeap, gChildMinTime, &figures)) {
+      state.SkipWithError("the child process failed");
+      return;
+    }
+    state.SetIterationTime(figures["frame_ms"] / 1000.0);
+  }
+  for (const auto& [name, value] : figures) state.counters[name] = value;
+  Kept()[benchmark].push_back(figures);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Started without --results, the program runs every benchmark in a child process of its own
-  // (--results=FILE: where the child writes its figures; --glibc-heap: the heap as glibc runs
-  // it). Other flags are Google Benchmark's and go to every child.
+  // Started without --results, each benchmark of the report runs its frames in a child process
+  // of its own (--results=FILE: where the child writes its figures; --glibc-heap: the heap as
+  // glibc runs it). --benchmark_min_time goes to the children (4 s unless given), every other
+  // flag is for the report.
   std::string results;
   bool glibcHeap = false;
-  std::vector<std::string> flags;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.rfind("--results=", 0) == 0)
-      results = arg.substr(arg.find('=') + 1);
-    else if (arg == "--glibc-heap")
-      glibcHeap = true;
-    else
-      flags.push_back(arg);
+    if (arg.rfind("--results=", 0) == 0) results = arg.substr(arg.find('=') + 1);
+    if (arg == "--glibc-heap") glibcHeap = true;
+    if (arg.rfind("--benchmark_min_time=", 0) == 0) gChildMinTime = arg;
   }
   const Mode modes[] = {Mode::Before, Mode::BeforeFinish, Mode::AfterGlibcHeap, Mode::After,
                         Mode::AfterFinish};
-  if (!results.empty()) {
-    if (glibcHeap) mirage::heapLeaveToLibrary();
-    for (Mode mode : modes) {
-      benchmark::RegisterBenchmark((std::string("Frame/") + ModeName(mode)).c_str(), BM_Frame, mode)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime()
-          ->Iterations(200);
-      benchmark::RegisterBenchmark((std::string("FrameParts/") + ModeName(mode)).c_str(),
-                                   BM_FrameParts, mode)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime()
-          ->Iterations(100);
-    }
-    std::vector<char*> args{argv[0]};
-    for (std::string& f : flags) args.push_back(f.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    WriteResults(results);
-    libEnd();
-    return 0;
+  const bool child = !results.empty();
+  if (child && glibcHeap) mirage::heapLeaveToLibrary();
+  std::vector<char*> args{argv[0]};
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  if (!child) args.push_back(interleave.data());
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--results=", 0) == 0 || arg == "--glibc-heap") continue;
+    if (!child && arg.rfind("--benchmark_min_time=", 0) == 0) continue;
+    args.push_back(argv[i]);
   }
-  // Three rounds of every benchmark, so that a change in the machine's load falls on both
-  // sides of a ratio.
-  char pattern[] = "/tmp/mirage-bench-draw-XXXXXX";
-  const int fd = mkstemp(pattern);
-  if (fd < 0) return 1;
-  close(fd);
-  for (int round = 0; round < 3; ++round) {
-    for (const char* group : {"Frame", "FrameParts"}) {
-      for (Mode mode : modes) {
-        if (std::string(group) == "FrameParts" && mode == Mode::AfterFinish) continue;
-        const std::string name = std::string(group) + "/" + ModeName(mode);
-        if (!RunChild(name, GlibcHeap(mode), pattern, flags)) {
-          std::fprintf(stderr, "the run of %s failed\n", name.c_str());
-          unlink(pattern);
-          return 1;
-        }
-        ReadResults(pattern);
+  for (const char* group : {"Frame", "FrameParts"}) {
+    for (Mode mode : modes) {
+      if (std::string(group) == "FrameParts" && mode == Mode::AfterFinish) continue;
+      const std::string name = std::string(group) + "/" + ModeName(mode);
+      if (child) {
+        benchmark::RegisterBenchmark(name.c_str(), std::string(group) == "Frame" ? BM_Frame : BM_FrameParts, mode)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+      } else {
+        benchmark::RegisterBenchmark(name.c_str(), BM_InChild, name, GlibcHeap(mode))
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(3);
       }
     }
   }
-  unlink(pattern);
-  PrintRatios();
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (child) {
+    WriteResults(results);
+    libEnd();
+  } else {
+    Results() = Kept();
+    PrintRatios();
+  }
   return 0;
 }

@@ -23,7 +23,8 @@ TEST_F(BenchOutput, StandardOutputIsOnlyTheJsonReport) {
   } cases[] = {
       {"frame", "SimFrame"},
       {"load", "load/x/tiger"},
-      {"draw", "."},
+      // Each of its benchmarks starts the game afresh in a child process: one is enough here.
+      {"draw", "Frame/after/"},
   };
   for (const auto& c : cases) {
     const std::string out = (dir_ / (c.program + ".json")).string();

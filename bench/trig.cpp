@@ -55,22 +55,54 @@ void sumOver(benchmark::State& state, const std::vector<T>& inputs, Fn fn) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(inputs.size()));
 }
 
-void Sin_ours_game(benchmark::State& s) { sumOver(s, gameAngles(), MathSin); }
-void Sin_libm_game(benchmark::State& s) { sumOver(s, gameAngles(), [](double x) { return std::sin(x); }); }
-void Sin_ours_wide(benchmark::State& s) { sumOver(s, wideAngles(), MathSin); }
-void Sin_libm_wide(benchmark::State& s) { sumOver(s, wideAngles(), [](double x) { return std::sin(x); }); }
-void Cos_ours_game(benchmark::State& s) { sumOver(s, gameAngles(), MathCos); }
-void Cos_libm_game(benchmark::State& s) { sumOver(s, gameAngles(), [](double x) { return std::cos(x); }); }
-void Cos_ours_wide(benchmark::State& s) { sumOver(s, wideAngles(), MathCos); }
-void Cos_libm_wide(benchmark::State& s) { sumOver(s, wideAngles(), [](double x) { return std::cos(x); }); }
-void SinF_ours_game(benchmark::State& s) { sumOver(s, gameAnglesF(), MathSinF); }
-void SinF_libm_game(benchmark::State& s) { sumOver(s, gameAnglesF(), [](float x) { return std::sin(x); }); }
-void SinF_ours_wide(benchmark::State& s) { sumOver(s, wideAnglesF(), MathSinF); }
-void SinF_libm_wide(benchmark::State& s) { sumOver(s, wideAnglesF(), [](float x) { return std::sin(x); }); }
-void CosF_ours_game(benchmark::State& s) { sumOver(s, gameAnglesF(), MathCosF); }
-void CosF_libm_game(benchmark::State& s) { sumOver(s, gameAnglesF(), [](float x) { return std::cos(x); }); }
-void CosF_ours_wide(benchmark::State& s) { sumOver(s, wideAnglesF(), MathCosF); }
-void CosF_libm_wide(benchmark::State& s) { sumOver(s, wideAnglesF(), [](float x) { return std::cos(x); }); }
+void Sin_ours_game(benchmark::State& s) {
+  sumOver(s, gameAngles(), MathSin);
+}
+void Sin_libm_game(benchmark::State& s) {
+  sumOver(s, gameAngles(), [](double x) { return std::sin(x); });
+}
+void Sin_ours_wide(benchmark::State& s) {
+  sumOver(s, wideAngles(), MathSin);
+}
+void Sin_libm_wide(benchmark::State& s) {
+  sumOver(s, wideAngles(), [](double x) { return std::sin(x); });
+}
+void Cos_ours_game(benchmark::State& s) {
+  sumOver(s, gameAngles(), MathCos);
+}
+void Cos_libm_game(benchmark::State& s) {
+  sumOver(s, gameAngles(), [](double x) { return std::cos(x); });
+}
+void Cos_ours_wide(benchmark::State& s) {
+  sumOver(s, wideAngles(), MathCos);
+}
+void Cos_libm_wide(benchmark::State& s) {
+  sumOver(s, wideAngles(), [](double x) { return std::cos(x); });
+}
+void SinF_ours_game(benchmark::State& s) {
+  sumOver(s, gameAnglesF(), MathSinF);
+}
+void SinF_libm_game(benchmark::State& s) {
+  sumOver(s, gameAnglesF(), [](float x) { return std::sin(x); });
+}
+void SinF_ours_wide(benchmark::State& s) {
+  sumOver(s, wideAnglesF(), MathSinF);
+}
+void SinF_libm_wide(benchmark::State& s) {
+  sumOver(s, wideAnglesF(), [](float x) { return std::sin(x); });
+}
+void CosF_ours_game(benchmark::State& s) {
+  sumOver(s, gameAnglesF(), MathCosF);
+}
+void CosF_libm_game(benchmark::State& s) {
+  sumOver(s, gameAnglesF(), [](float x) { return std::cos(x); });
+}
+void CosF_ours_wide(benchmark::State& s) {
+  sumOver(s, wideAnglesF(), MathCosF);
+}
+void CosF_libm_wide(benchmark::State& s) {
+  sumOver(s, wideAnglesF(), [](float x) { return std::cos(x); });
+}
 
 template <typename Fn>
 void atan2Over(benchmark::State& state, Fn fn) {
@@ -82,15 +114,23 @@ void atan2Over(benchmark::State& state, Fn fn) {
   }
   state.SetItemsProcessed(state.iterations() * kInputs);
 }
-void Atan2F_ours(benchmark::State& s) { atan2Over(s, MathAtan2F); }
-void Atan2F_libm(benchmark::State& s) { atan2Over(s, [](float y, float x) { return std::atan2(y, x); }); }
+void Atan2F_ours(benchmark::State& s) {
+  atan2Over(s, MathAtan2F);
+}
+void Atan2F_libm(benchmark::State& s) {
+  atan2Over(s, [](float y, float x) { return std::atan2(y, x); });
+}
 
 const std::vector<float>& cosines() {
   static const auto v = uniform<float>(0.0, 0.9999, 7);
   return v;
 }
-void AcosF_ours(benchmark::State& s) { sumOver(s, cosines(), MathAcosF); }
-void AcosF_libm(benchmark::State& s) { sumOver(s, cosines(), [](float x) { return std::acos(x); }); }
+void AcosF_ours(benchmark::State& s) {
+  sumOver(s, cosines(), MathAcosF);
+}
+void AcosF_libm(benchmark::State& s) {
+  sumOver(s, cosines(), [](float x) { return std::acos(x); });
+}
 
 }  // namespace
 

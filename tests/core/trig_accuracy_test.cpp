@@ -35,10 +35,18 @@ double roundedExact(Fn fn, double a, double b, bool toFloat) {
   mpfr_set_d(y, b, MPFR_RNDN);
   int inexact = 0;
   switch (fn) {
-    case Fn::Sin: inexact = mpfr_sin(r, x, MPFR_RNDN); break;
-    case Fn::Cos: inexact = mpfr_cos(r, x, MPFR_RNDN); break;
-    case Fn::Atan2: inexact = mpfr_atan2(r, x, y, MPFR_RNDN); break;
-    case Fn::Acos: inexact = mpfr_acos(r, x, MPFR_RNDN); break;
+    case Fn::Sin:
+      inexact = mpfr_sin(r, x, MPFR_RNDN);
+      break;
+    case Fn::Cos:
+      inexact = mpfr_cos(r, x, MPFR_RNDN);
+      break;
+    case Fn::Atan2:
+      inexact = mpfr_atan2(r, x, y, MPFR_RNDN);
+      break;
+    case Fn::Acos:
+      inexact = mpfr_acos(r, x, MPFR_RNDN);
+      break;
   }
   mpfr_subnormalize(r, inexact, MPFR_RNDN);
   const double result = mpfr_get_d(r, MPFR_RNDN);
@@ -87,8 +95,7 @@ void expectClose(T got, T want, const std::string& where, Tally* tally, int* fai
   const bool close = !std::isnan(got) && !std::isnan(want) && ulpsApart(got, want) <= 1 &&
                      (got != 0 || want != 0);  // a zero must have the right sign
   if (!close && ++*failures <= 5) {
-    ADD_FAILURE() << where << ": got " << std::hexfloat << got << ", correctly rounded "
-                  << want;
+    ADD_FAILURE() << where << ": got " << std::hexfloat << got << ", correctly rounded " << want;
   }
 }
 
@@ -98,10 +105,14 @@ double ours(Fn fn, double a) {
 
 float oursF(Fn fn, float a, float b) {
   switch (fn) {
-    case Fn::Sin: return MathSinF(a);
-    case Fn::Cos: return MathCosF(a);
-    case Fn::Atan2: return MathAtan2F(a, b);
-    case Fn::Acos: return MathAcosF(a);
+    case Fn::Sin:
+      return MathSinF(a);
+    case Fn::Cos:
+      return MathCosF(a);
+    case Fn::Atan2:
+      return MathAtan2F(a, b);
+    case Fn::Acos:
+      return MathAcosF(a);
   }
   return 0;
 }
@@ -151,8 +162,7 @@ TEST(TrigAccuracy, SineAndCosineOfDoublesWithinOneUlp) {
     Tally tally;
     int failures = 0;
     for (double x : inputs)
-      expectClose(ours(fn, x), roundedExact(fn, x, 0, false), describe(name, x), &tally,
-                  &failures);
+      expectClose(ours(fn, x), roundedExact(fn, x, 0, false), describe(name, x), &tally, &failures);
     EXPECT_EQ(failures, 0) << name;
     tally.print(name);
   }
@@ -165,8 +175,8 @@ TEST(TrigAccuracy, SineAndCosineOfFloatsWithinOneUlp) {
     Tally tally;
     int failures = 0;
     for (float x : inputs)
-      expectClose(oursF(fn, x, 0), float(roundedExact(fn, x, 0, true)), describe(name, x),
-                  &tally, &failures);
+      expectClose(oursF(fn, x, 0), float(roundedExact(fn, x, 0, true)), describe(name, x), &tally,
+                  &failures);
     EXPECT_EQ(failures, 0) << name;
     tally.print(name);
   }
@@ -192,14 +202,13 @@ TEST(TrigAccuracy, ArcTangentAndArcCosineOfFloatsWithinOneUlp) {
       x = wide(bits);
     }
     expectClose(MathAtan2F(y, x), float(roundedExact(Fn::Atan2, y, x, true)),
-                describe("MathAtan2F", y) + " over " + describe("x", x), &atanTally,
-                &atanFailures);
+                describe("MathAtan2F", y) + " over " + describe("x", x), &atanTally, &atanFailures);
     // Cosines: uniform in [-1, 1] and random bits below 1 in size (every exponent).
     const float c = i % 2 ? unit(bits)
                           : std::bit_cast<float>((static_cast<uint32_t>(bits()) % 0x3F800000u) |
                                                  (static_cast<uint32_t>(bits()) & 0x80000000u));
-    expectClose(MathAcosF(c), float(roundedExact(Fn::Acos, c, 0, true)),
-                describe("MathAcosF", c), &acosTally, &acosFailures);
+    expectClose(MathAcosF(c), float(roundedExact(Fn::Acos, c, 0, true)), describe("MathAcosF", c),
+                &acosTally, &acosFailures);
   }
   EXPECT_EQ(atanFailures, 0);
   EXPECT_EQ(acosFailures, 0);
@@ -210,11 +219,29 @@ TEST(TrigAccuracy, ArcTangentAndArcCosineOfFloatsWithinOneUlp) {
 // Zeros keep their sign, infinities and NaN give NaN, and the doubles nearest to multiples of
 // pi/2 (the closest of all finite doubles among them) keep their full precision.
 TEST(TrigAccuracy, SineAndCosineEdgeCases) {
-  std::vector<double> table = {0.0, -0.0, DBL_TRUE_MIN, -DBL_TRUE_MIN, 1e-310, DBL_MIN,
-                               0x1p-26, 0x1p-27, 1e-8, 0.7853981633974483, 0.7853981633974484,
-                               1e22, 1e300, -1e300, DBL_MAX, -DBL_MAX, 0x1p1023, 0x1p20,
-                               0x1.fffffffffffffp19, 6381956970095103.0 * 0x1p797,
-                               INFINITY, -INFINITY, NAN};
+  std::vector<double> table = {0.0,
+                               -0.0,
+                               DBL_TRUE_MIN,
+                               -DBL_TRUE_MIN,
+                               1e-310,
+                               DBL_MIN,
+                               0x1p-26,
+                               0x1p-27,
+                               1e-8,
+                               0.7853981633974483,
+                               0.7853981633974484,
+                               1e22,
+                               1e300,
+                               -1e300,
+                               DBL_MAX,
+                               -DBL_MAX,
+                               0x1p1023,
+                               0x1p20,
+                               0x1.fffffffffffffp19,
+                               6381956970095103.0 * 0x1p797,
+                               INFINITY,
+                               -INFINITY,
+                               NAN};
   for (int k = -8; k <= 8; ++k) {
     const double m = k * 1.5707963267948966;
     for (double v = std::nextafter(std::nextafter(m, -INFINITY), -INFINITY), n = 0; n < 5;
@@ -226,8 +253,7 @@ TEST(TrigAccuracy, SineAndCosineEdgeCases) {
     Tally tally, tallyF;
     int failures = 0;
     for (double x : table) {
-      expectClose(ours(fn, x), roundedExact(fn, x, 0, false), describe(name, x), &tally,
-                  &failures);
+      expectClose(ours(fn, x), roundedExact(fn, x, 0, false), describe(name, x), &tally, &failures);
       const float f = static_cast<float>(x);
       expectClose(oursF(fn, f, 0), float(roundedExact(fn, f, 0, true)),
                   describe(name, f) + " (float)", &tallyF, &failures);
@@ -249,12 +275,12 @@ TEST(TrigAccuracy, ArcEdgeCases) {
     float y, x, want;
   };
   const Row rows[] = {
-      {0.0f, 0.0f, 0.0f},      {-0.0f, 0.0f, -0.0f},     {0.0f, -0.0f, pi},
-      {-0.0f, -0.0f, -pi},     {0.0f, -1.0f, pi},        {-0.0f, -1.0f, -pi},
-      {0.0f, 5.0f, 0.0f},      {-0.0f, 5.0f, -0.0f},     {1.0f, 0.0f, half},
-      {-1.0f, -0.0f, -half},   {inf, 3.0f, half},        {-inf, -3.0f, -half},
-      {2.0f, inf, 0.0f},       {-2.0f, inf, -0.0f},      {2.0f, -inf, pi},
-      {-2.0f, -inf, -pi},      {inf, inf, quarter},      {-inf, inf, -quarter},
+      {0.0f, 0.0f, 0.0f},      {-0.0f, 0.0f, -0.0f},      {0.0f, -0.0f, pi},
+      {-0.0f, -0.0f, -pi},     {0.0f, -1.0f, pi},         {-0.0f, -1.0f, -pi},
+      {0.0f, 5.0f, 0.0f},      {-0.0f, 5.0f, -0.0f},      {1.0f, 0.0f, half},
+      {-1.0f, -0.0f, -half},   {inf, 3.0f, half},         {-inf, -3.0f, -half},
+      {2.0f, inf, 0.0f},       {-2.0f, inf, -0.0f},       {2.0f, -inf, pi},
+      {-2.0f, -inf, -pi},      {inf, inf, quarter},       {-inf, inf, -quarter},
       {inf, -inf, 2.3561945f}, {-inf, -inf, -2.3561945f}, {1.0f, 1.0f, quarter},
       {tiny, 1.0f, tiny},      {1.0f, -tiny, half},
   };

@@ -65,10 +65,10 @@ class FixedReplay : public testsupport::TempFolderTest {
   TraceDigest run(const std::string& tool, const std::string& name) {
     const fs::path input = write("input.txt", fixedInput());
     const fs::path trace = dir_ / (name + ".txt");
-    const testsupport::ToolRun r = testsupport::runTool(
-        tool + " --assets " + kAssets.string() + " --frames " + std::to_string(kFrames) +
-        " --seed " + std::to_string(kSeed) + " --no-draw --input " + input.string() +
-        " --trace " + trace.string());
+    const testsupport::ToolRun r =
+        testsupport::runTool(tool + " --assets " + kAssets.string() + " --frames " +
+                             std::to_string(kFrames) + " --seed " + std::to_string(kSeed) +
+                             " --no-draw --input " + input.string() + " --trace " + trace.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     trace_ = testsupport::readFile(trace);
     TraceDigest d;
@@ -83,8 +83,8 @@ class FixedReplay : public testsupport::TempFolderTest {
         << kRecorded << " is missing or damaged";
     EXPECT_TRUE(now.checksum == recorded.checksum)
         << what << ": the trace's checksum is " << std::hex << now.checksum << ", recorded "
-        << recorded.checksum << "; first difference: "
-        << determinism::firstDifference(recorded, now);
+        << recorded.checksum
+        << "; first difference: " << determinism::firstDifference(recorded, now);
   }
 
   std::string trace_;
@@ -127,9 +127,10 @@ TEST_F(FixedReplay, DebugBuildGivesTheRecordedTrace) {
       }
       yawTurned += std::fabs(at(row, "cam.yaw") - at(previous, "cam.yaw"));
     }
-    shortestEye = std::min(shortestEye, std::sqrt(std::pow(at(row, "cam.eye.x") - at(row, "cam.target.x"), 2) +
-                                                  std::pow(at(row, "cam.eye.y") - at(row, "cam.target.y"), 2) +
-                                                  std::pow(at(row, "cam.eye.z") - at(row, "cam.target.z"), 2)));
+    shortestEye = std::min(shortestEye,
+                           std::sqrt(std::pow(at(row, "cam.eye.x") - at(row, "cam.target.x"), 2) +
+                                     std::pow(at(row, "cam.eye.y") - at(row, "cam.target.y"), 2) +
+                                     std::pow(at(row, "cam.eye.z") - at(row, "cam.target.z"), 2)));
     previous = row;
   }
   for (int a = 0; a < 5; ++a) EXPECT_GT(travel[a], 10000.0) << actors[a] << " hardly moved";

@@ -1,7 +1,7 @@
-#include "trace_digest.h"
-
 #include <cstdio>
 #include <sstream>
+
+#include "trace_digest.h"
 
 namespace determinism {
 

@@ -1,4 +1,4 @@
-// Arc tangent and arc cosine of floats, worked in double: the ratio is brought into [0, 1],
+// Arc tangent of floats, worked in double: the ratio is brought into [0, 1],
 // split at the nearest eighth c (atan t = atan c + atan((t - c) / (1 + t c)), the second
 // argument at most 1/16), and the Taylor series of the small part summed by Horner's rule;
 // its first neglected term is below 2^-51 of the result, far below a float's last bit.
@@ -34,8 +34,8 @@ double atanUnit(double t) {
   const double u = (t - c) / (1.0 + t * c);  // t - c is exact: t is within 1/16 of c
   const double z = u * u;
   const double series =
-      u + (u * z) * (-1.0 / 3.0 + z * (1.0 / 5.0 + z * (-1.0 / 7.0 + z * (1.0 / 9.0 +
-                                                                  z * (-1.0 / 11.0)))));
+      u + (u * z) * (-1.0 / 3.0 +
+                     z * (1.0 / 5.0 + z * (-1.0 / 7.0 + z * (1.0 / 9.0 + z * (-1.0 / 11.0)))));
   return kAtanEighths[k] + series;
 }
 
@@ -62,8 +62,10 @@ double atan2Edge(double y, double x) {
   if (ay == 0.0) {
     a = left ? kPi : 0.0;  // (±0, -0) and (±0, x < 0) lie at ±pi
   } else if (ax == INFINITY) {
-    if (ay == INFINITY) a = left ? kThreeQuarterPi : kQuarterPi;
-    else a = left ? kPi : 0.0;
+    if (ay == INFINITY)
+      a = left ? kThreeQuarterPi : kQuarterPi;
+    else
+      a = left ? kPi : 0.0;
   } else {
     a = kHalfPi;  // y infinite, or x zero
   }
@@ -80,18 +82,4 @@ float MathAtan2F(float y, float x) {
   const int left = std::signbit(x);
   const double a = kMirrorBase[left] + kFoldSign[left] * firstQuadrantAngle(ay, ax);
   return static_cast<float>(std::copysign(a, static_cast<double>(y)));
-}
-
-float MathAcosF(float x) {
-  const double v = x;
-  if (!(std::fabs(v) < 1.0)) {
-    if (v == 1.0) return 0.0f;
-    if (v == -1.0) return static_cast<float>(kPi);
-    return (x - x) / (x - x);  // NaN: no angle has this cosine (or x is NaN)
-  }
-  // acos v is the angle of the point (v, s), s = sqrt(1 - v^2) from exact factors.
-  const double s = std::sqrt((1.0 - v) * (1.0 + v));
-  const int left = std::signbit(v);
-  return static_cast<float>(kMirrorBase[left] +
-                            kFoldSign[left] * firstQuadrantAngle(s, std::fabs(v)));
 }

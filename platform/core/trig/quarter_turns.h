@@ -4,6 +4,8 @@
 //
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/core/trig/exact_ops.h"
@@ -11,8 +13,8 @@
 namespace mirage {
 
 struct QuarterTurns {
-  int32_t turns;          // only turns & 3 matters to the caller
-  DoubleDouble remainder; // angle - turns * pi/2
+  int32_t turns;           // only turns & 3 matters to the caller
+  DoubleDouble remainder;  // angle - turns * pi/2
 };
 
 // Below 2^20 the nearest multiple of pi/2 is taken off in pieces of pi/2 short enough that
@@ -26,41 +28,48 @@ inline constexpr double kHalfPi1 = 0x1.921fb544p+0;
 inline constexpr double kHalfPi2 = 0x1.0b4611a6p-34;
 inline constexpr double kHalfPi3 = 0x1.3198a2ep-69;
 inline constexpr double kHalfPi4 = 0x1.b839a252049c1p-104;
+// What pi/2 exceeds kHalfPi1, and kHalfPi1 + kHalfPi2, by, to 53 bits.
+inline constexpr double kHalfPi1Rest = 0x1.0b4611a626331p-34;
+inline constexpr double kHalfPi2Rest = 0x1.3198a2e037073p-69;
 inline constexpr double kSmallAngleLimit = 0x1p20;
 
-// The nearest whole number of quarter turns (x below 2^51): adding and taking away
-// 1.5 * 2^52 rounds to a whole number, ties to even.
-inline double nearestQuarterTurns(double x) {
+// The nearest whole number of quarter turns to x (below 2^51 in size), as a double and in
+// *turns: adding 1.5 * 2^52 rounds to a whole number (ties to even) whose low bits are then
+// the low bits of the double's pattern, and taking it away again leaves the number.
+inline double nearestQuarterTurns(double x, int32_t* turns) {
   constexpr double kRoundToWhole = 0x1.8p52;
-  return (x * kTwoOverPiDouble + kRoundToWhole) - kRoundToWhole;
+  const double shifted = x * kTwoOverPiDouble + kRoundToWhole;
+  *turns = static_cast<int32_t>(static_cast<uint32_t>(std::bit_cast<uint64_t>(shifted)));
+  return shifted - kRoundToWhole;
 }
 
 // For a finite angle of at least 2^20 in size.
 QuarterTurns reduceLargeQuarterTurns(double angle);
 
-// For a finite double angle.
-inline QuarterTurns reduceQuarterTurns(double angle) {
-  if (!(angle > -kSmallAngleLimit && angle < kSmallAngleLimit))
-    return reduceLargeQuarterTurns(angle);
-  const double k = nearestQuarterTurns(angle);
+// For an angle below 2^20 in size.
+inline QuarterTurns reduceSmallQuarterTurns(double angle) {
+  int32_t turns;
+  const double k = nearestQuarterTurns(angle, &turns);
   const double t = angle - k * kHalfPi1;  // exact: angle and k pi/2 are within a factor 2
   const DoubleDouble s = twoSum(t, -(k * kHalfPi2));
+  // Unless the first two pieces left less than 2^-20, the rest of pi/2 as one double is
+  // enough: its error, below 2^-100, is under 2^-80 of the remainder.
+  if (std::fabs(s.hi) > 0x1p-20) return {turns, fastTwoSum(s.hi, s.lo - k * kHalfPi2Rest)};
   const DoubleDouble u = twoSum(s.hi, -(k * kHalfPi3));
   const double lo = (s.lo + u.lo) - k * kHalfPi4;
-  return {static_cast<int32_t>(k), twoSum(u.hi, lo)};
+  return {turns, twoSum(u.hi, lo)};
 }
 
-// For a finite float angle: the remainder to double precision (its lo part is 0).
-inline QuarterTurns reduceQuarterTurnsF(float angle) {
+// For a float angle below 2^20 in size: the remainder to double precision (its lo part is 0).
+inline QuarterTurns reduceSmallQuarterTurnsF(float angle) {
   const double x = angle;
-  if (!(x > -kSmallAngleLimit && x < kSmallAngleLimit)) {
-    const QuarterTurns q = reduceLargeQuarterTurns(x);
-    return {q.turns, {q.remainder.hi, 0.0}};
-  }
-  // A float has 24 bits, so three pieces of pi/2 leave the remainder exact to double.
-  const double k = nearestQuarterTurns(x);
-  const double r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
-  return {static_cast<int32_t>(k), {r, 0.0}};
+  // Two pieces of pi/2 are enough for a float: checked over every float from pi/4 to 2^20,
+  // the remainder is within 2^-44 of the exact one (relative), however close x lies to a
+  // multiple of pi/2 (at least 2^-27.8 away).
+  int32_t turns;
+  const double k = nearestQuarterTurns(x, &turns);
+  const double r = (x - k * kHalfPi1) - k * kHalfPi1Rest;
+  return {turns, {r, 0.0}};
 }
 
 // The bits of 2/pi after the binary point, 32 to a word, most significant first: enough for

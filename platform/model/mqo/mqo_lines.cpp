@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/decimal.h"
+
 namespace mirage::mqo {
 
 namespace {
@@ -71,9 +73,9 @@ bool Fields::number(double* v) {
   const char* first = s_.data() + b;
   const char* last = s_.data() + s_.size();
   double d = 0;
-  const auto r = std::from_chars(first, last, d);
-  if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) return false;
-  i_ = static_cast<size_t>(r.ptr - s_.data());
+  const DecimalResult r = parseDecimal(first, last, &d);
+  if (r.end == first) return false;
+  i_ = static_cast<size_t>(r.end - s_.data());
   *v = std::isfinite(d) ? d : 0;
   return true;
 }

@@ -1,8 +1,9 @@
 #include "platform/model/xfile/x_tokens.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "platform/core/decimal.h"
 
 namespace mirage::xfile {
 
@@ -38,10 +39,10 @@ bool parseNumber(const char* b, const char* e, double* out) {
   const char first = *b == '-' ? (b + 1 < e ? b[1] : 0) : *b;
   if (!((first >= '0' && first <= '9') || first == '.')) return false;
   double v = 0;
-  auto r = std::from_chars(b, e, v);
-  if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) return false;
-  if (r.ptr != e) {
-    if (std::memchr(r.ptr, '#', e - r.ptr) == nullptr) return false;
+  const DecimalResult r = parseDecimal(b, e, &v);
+  if (r.end == b) return false;
+  if (r.end != e) {
+    if (std::memchr(r.end, '#', e - r.end) == nullptr) return false;
     v = 0;
   }
   if (!std::isfinite(v)) v = 0;

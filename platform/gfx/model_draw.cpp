@@ -172,8 +172,8 @@ GpuMesh uploadMesh(const Mesh& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(),
                GL_STATIC_DRAW);
   drawCounts().bytesUploaded += vertices.size() * sizeof(GpuVertex) + indices.size() * sizeof(uint32_t);
-  const GLsizei stride = sizeof(GpuVertex);
-  auto attribute = [stride](GLuint location, GLint size, size_t offset) {
+  constexpr GLsizei stride = sizeof(GpuVertex);
+  auto attribute = [](GLuint location, GLint size, size_t offset) {
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset));

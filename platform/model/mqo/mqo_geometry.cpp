@@ -23,9 +23,10 @@ struct VertexKey {
 struct VertexKeyHash {
   size_t operator()(const VertexKey& k) const {
     const auto* p = reinterpret_cast<const unsigned char*>(&k);
-    size_t h = 1469598103934665603ull;
+    // 64-bit FNV-1a, folded to size_t (32 bits in the web build).
+    uint64_t h = 1469598103934665603ull;
     for (size_t i = 0; i < sizeof k; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
+    return static_cast<size_t>(h ^ (h >> 32));
   }
 };
 

@@ -1,6 +1,7 @@
 // The device backends behind the system operations of platform.h. Each backend (sdl/: a real
 // window with keyboard and pads; script/: no visible window, input fed by a caller) fills in
-// the same small set of functions; system.cpp picks one at libInit and does the shared work
+// the same small set of functions (web/: the browser's canvas, keyboard and gamepads, in the
+// web build instead of sdl/); system.cpp picks one at libInit and does the shared work
 // around it (Log.txt, random seed, renderer start and shutdown, release of every handle).
 #pragma once
 
@@ -9,6 +10,10 @@
 #include "platform/device/input_map.h"
 
 namespace mirage {
+
+// The game's back buffer, whatever shows it.
+constexpr int kBackBufferWidth = 640;
+constexpr int kBackBufferHeight = 480;
 
 struct DeviceBackend {
   const char* name;
@@ -27,9 +32,13 @@ struct DeviceBackend {
   uint32_t (*cameraTurn)();
   // Shows the back buffer.
   void (*present)();
+  // A device without a GL context (the web build's tools under node): the renderer is not
+  // started and every drawing operation does nothing.
+  bool drawsNothing = false;
 };
 
 const DeviceBackend& sdlDevice();
+const DeviceBackend& webDevice();
 const DeviceBackend& scriptDevice();
 // True when the caller has switched the script device on (tests and tools).
 bool scriptDeviceEnabled();

@@ -3,10 +3,9 @@
 
 #include <SDL2/SDL.h>
 
-namespace mirage {
+#include "platform/device/device.h"
 
-constexpr int kBackBufferWidth = 640;
-constexpr int kBackBufferHeight = 480;
+namespace mirage {
 
 struct GlWindow {
   SDL_Window* window = nullptr;

@@ -1,6 +1,6 @@
 // The system operations of platform.h: the shared start-up and shutdown around the device
 // backend that libInit picks (the script device when a caller has switched it on, else the
-// real window).
+// real window: SDL's on the desktop, the page's canvas in the web build).
 #include <cstdio>
 #include <string>
 
@@ -10,8 +10,9 @@
 #include "platform/device/asset_folders.h"
 #include "platform/device/device.h"
 #include "platform/device/input_record.h"
-#include "platform/device/gl_window.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/device/sdl/sdl_options.h"
+#endif
 #include "platform/gfx/gfx.h"
 #include "platform/image/image.h"
 #include "platform/model/model_data.h"
@@ -27,18 +28,28 @@ bool gClosed = false;                            // the window has been closed
 int setWindowed(int windowed) {
   // The mode the window opens in; once it is open, F11 and Alt+Enter switch it.
   if (gDevice || (windowed != 0 && windowed != 1)) return -1;
+#ifdef __EMSCRIPTEN__
+  // A web page shows the game in its canvas; the browser alone may make a page full screen.
+  return windowed == 1 ? 0 : -1;
+#else
   mirage::SdlOptions options = mirage::sdlOptions();
   options.fullscreen = windowed == 0;
   mirage::setSdlOptions(options);
   return 0;
+#endif
 }
 
 int libInit() {
   if (gDevice) return 0;
   mirage::logOpen();
   mirage::assetFoldersReset();
+#ifdef __EMSCRIPTEN__
+  const mirage::DeviceBackend& window = mirage::webDevice();
+#else
+  const mirage::DeviceBackend& window = mirage::sdlDevice();
+#endif
   const mirage::DeviceBackend& device =
-      mirage::scriptDeviceEnabled() ? mirage::scriptDevice() : mirage::sdlDevice();
+      mirage::scriptDeviceEnabled() ? mirage::scriptDevice() : window;
   mirage::logLine("mirage: start (%s device)", device.name);
   if (!device.open()) {
     mirage::logLine("mirage: start failed");
@@ -46,7 +57,9 @@ int libInit() {
     mirage::logClose();
     return -1;
   }
-  if (!mirage::gfxInit(mirage::kBackBufferWidth, mirage::kBackBufferHeight)) {
+  if (device.drawsNothing) {
+    mirage::logLine("mirage: no drawing on this device");
+  } else if (!mirage::gfxInit(mirage::kBackBufferWidth, mirage::kBackBufferHeight)) {
     mirage::logLine("mirage: the renderer cannot start; start failed");
     mirage::gfxShutdown();
     device.close();

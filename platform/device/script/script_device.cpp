@@ -1,14 +1,10 @@
-// The script device backend: offscreen GL window, input and close from the caller, no pacing.
+// The script device backend: input and close from the caller, no pacing, drawing into the
+// script surface (an offscreen GL window, or nothing under node).
 #include "platform/device/script/script_device.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-
-#include "platform/core/log.h"
 #include "platform/device/device.h"
-#include "platform/device/gl_window.h"
 #include "platform/device/input_map.h"
-#include "platform/gfx/gfx.h"
+#include "platform/device/script/script_surface.h"
 
 namespace mirage {
 
@@ -22,9 +18,7 @@ struct ScriptState {
   uint32_t cameraTurn = 0;
   bool quitRequested = false;
   ScriptCounts counts{};
-  GlWindow window;
   FrameWait frameWait = FrameWait::PreviousFrame;
-  GLsync previousFrame = nullptr;  // fence after the last frame shown
 };
 
 ScriptState& state() {
@@ -33,41 +27,20 @@ ScriptState& state() {
 }
 
 bool scriptOpen() {
-  ScriptState& s = state();
-  // The offscreen driver whatever SDL_VIDEODRIVER says: this device never shows a window.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    logLine("cannot start SDL's offscreen video: %s", SDL_GetError());
-    return false;
-  }
-  if (!glWindowOpen(&s.window, SDL_WINDOW_HIDDEN)) {
-    SDL_Quit();
-    return false;
-  }
-  SDL_GL_SetSwapInterval(0);
-  s.counts = {};
+  if (!scriptSurfaceOpen()) return false;
+  state().counts = {};
   return true;
 }
 
-void forgetPreviousFrame(ScriptState& s) {
-  if (s.previousFrame) glDeleteSync(s.previousFrame);
-  s.previousFrame = nullptr;
-}
-
 void scriptClose() {
-  forgetPreviousFrame(state());
-  glWindowClose(&state().window);
-  SDL_Quit();
+  scriptSurfaceClose();
 }
 
 bool scriptPump() {
   ScriptState& s = state();
   ++s.counts.pumps;
   if (s.hooks.beforePump) s.hooks.beforePump(s.counts.presents + 1);
-  // Keep SDL's own queue drained; nothing in it is input here.
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-  }
+  scriptSurfacePump();
   return s.quitRequested;
 }
 
@@ -83,35 +56,9 @@ uint32_t scriptCameraTurn() {
   return state().cameraTurn;
 }
 
-// The swap of an offscreen surface returns at once, so, left alone, the game would queue frame
-// after frame while the software rasteriser is still drawing the earlier ones, and the driver
-// would keep each queued frame's memory for good. A real window's swap holds the game back
-// until the display takes the frame; this waits for the frame before instead (one frame may
-// still be drawing while the game works out the next one), or for this frame itself.
-void waitForFrames(ScriptState& s) {
-  switch (s.frameWait) {
-    case FrameWait::None:
-      break;
-    case FrameWait::PreviousFrame: {
-      const GLsync thisFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-      if (s.previousFrame) {
-        glClientWaitSync(s.previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
-        glDeleteSync(s.previousFrame);
-      }
-      s.previousFrame = thisFrame;
-      break;
-    }
-    case FrameWait::ThisFrame:
-      glFinish();
-      break;
-  }
-}
-
 void scriptPresent() {
   ScriptState& s = state();
-  gfxShowBackBuffer(kBackBufferWidth, kBackBufferHeight);
-  SDL_GL_SwapWindow(s.window.window);
-  waitForFrames(s);
+  scriptSurfaceSwap(s.frameWait);
   ++s.counts.presents;
   if (s.hooks.afterPresent) s.hooks.afterPresent(s.counts.presents);
 }
@@ -119,9 +66,9 @@ void scriptPresent() {
 }  // namespace
 
 const DeviceBackend& scriptDevice() {
-  static const DeviceBackend device{"script",      scriptOpen,       scriptClose,
-                                    scriptPump,    scriptKeys,       scriptPadBits,
-                                    scriptCameraTurn, scriptPresent};
+  static const DeviceBackend device{"script",         scriptOpen,    scriptClose,
+                                    scriptPump,       scriptKeys,    scriptPadBits,
+                                    scriptCameraTurn, scriptPresent, !kScriptSurfaceDraws};
   return device;
 }
 
@@ -170,7 +117,7 @@ void scriptRequestQuit() {
 
 void scriptSetFrameWait(FrameWait wait) {
   ScriptState& s = state();
-  if (s.window.context) forgetPreviousFrame(s);
+  scriptSurfaceForgetFrames();
   s.frameWait = wait;
 }
 

@@ -1,0 +1,82 @@
+// The script device's surface on the desktop: a hidden window on SDL's offscreen video driver,
+// which still gives a real GL context (Mesa's software driver), without vsync.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/core/log.h"
+#include "platform/device/gl_window.h"
+#include "platform/device/script/script_surface.h"
+#include "platform/gfx/gfx.h"
+
+namespace mirage {
+
+namespace {
+
+GlWindow gWindow;
+GLsync gPreviousFrame = nullptr;  // fence after the last frame shown
+
+// The swap of an offscreen surface returns at once, so, left alone, the game would queue frame
+// after frame while the software rasteriser is still drawing the earlier ones, and the driver
+// would keep each queued frame's memory for good. A real window's swap holds the game back
+// until the display takes the frame; this waits for the frame before instead (one frame may
+// still be drawing while the game works out the next one), or for this frame itself.
+void waitForFrames(FrameWait wait) {
+  switch (wait) {
+    case FrameWait::None:
+      break;
+    case FrameWait::PreviousFrame: {
+      const GLsync thisFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      if (gPreviousFrame) {
+        glClientWaitSync(gPreviousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(gPreviousFrame);
+      }
+      gPreviousFrame = thisFrame;
+      break;
+    }
+    case FrameWait::ThisFrame:
+      glFinish();
+      break;
+  }
+}
+
+}  // namespace
+
+bool scriptSurfaceOpen() {
+  // The offscreen driver whatever SDL_VIDEODRIVER says: this device never shows a window.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    logLine("cannot start SDL's offscreen video: %s", SDL_GetError());
+    return false;
+  }
+  if (!glWindowOpen(&gWindow, SDL_WINDOW_HIDDEN)) {
+    SDL_Quit();
+    return false;
+  }
+  SDL_GL_SetSwapInterval(0);
+  return true;
+}
+
+void scriptSurfaceClose() {
+  scriptSurfaceForgetFrames();
+  glWindowClose(&gWindow);
+  SDL_Quit();
+}
+
+void scriptSurfacePump() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+  }
+}
+
+void scriptSurfaceSwap(FrameWait wait) {
+  gfxShowBackBuffer(kBackBufferWidth, kBackBufferHeight);
+  SDL_GL_SwapWindow(gWindow.window);
+  waitForFrames(wait);
+}
+
+void scriptSurfaceForgetFrames() {
+  if (gPreviousFrame && gWindow.context) glDeleteSync(gPreviousFrame);
+  gPreviousFrame = nullptr;
+}
+
+}  // namespace mirage

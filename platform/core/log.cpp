@@ -8,11 +8,25 @@
 #include <filesystem>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace mirage {
 
 namespace {
 FILE* gLogFile = nullptr;
-}
+
+#ifdef __EMSCRIPTEN__
+// In a web page Log.txt lives in the page's own memory file system, where no one reads it: each
+// line also goes to the page (its console; a failure also to its message).
+EM_JS(void, echoToPage, (const char* line, bool failure), {
+  if (typeof Module.onLogLine === 'function') Module.onLogLine(UTF8ToString(line), !!failure);
+});
+#else
+void echoToPage(const char*, bool) {}
+#endif
+}  // namespace
 
 namespace {
 
@@ -64,6 +78,7 @@ void writeLine(const char* format, va_list args, bool alsoStderr) {
   std::fprintf(out, "%s\n", buffer);
   std::fflush(out);
   if (alsoStderr && out != stderr) std::fprintf(stderr, "mirage: %s\n", buffer);
+  echoToPage(buffer, alsoStderr);
 }
 
 }  // namespace

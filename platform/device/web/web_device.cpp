@@ -1,0 +1,216 @@
+#include "platform/device/web/web_device.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <string_view>
+
+#include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/device/input_map.h"
+#include "platform/device/web/dom_keys.h"
+#include "platform/device/web/gamepad_map.h"
+
+namespace mirage {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+struct WebState {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  KeyState keys{};
+  void (*onPresent)(int frame) = nullptr;
+  int frames = 0;
+};
+
+WebState gWeb;
+
+// The game runs while the page is shown and its canvas has the keyboard focus, as the desktop
+// game runs while its window is the active one.
+EM_JS(int, pageIsActive, (), {
+  return !document.hidden && document.activeElement === Module.canvas ? 1 : 0;
+});
+
+// Returns to the browser until the page is shown and the canvas focused again (or half a
+// second has passed, to look again in any case).
+EM_JS(void, waitForPageActive, (), {
+  Asyncify.handleSleep(function(wake) {
+    var done = false;
+    var timer;
+    function again() {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      document.removeEventListener('visibilitychange', again);
+      Module.canvas.removeEventListener('focus', again);
+      wake();
+    }
+    timer = setTimeout(again, 500);
+    document.addEventListener('visibilitychange', again);
+    Module.canvas.addEventListener('focus', again);
+  });
+});
+
+// Hands the frame to the browser and returns at the animation frame on which the next game
+// step is due: one step per 1/60 s, so a display faster than 60 Hz skips some of its frames
+// (up to 2 ms early counts as on time). A frame that comes late is stepped at once, and the
+// next step is due a period after it, so a slow machine never runs steps back to back.
+EM_JS(void, waitForNextStep, (), {
+  var now = performance.now();
+  if (Module.mirageFrames === 1) Module.mirageFirstFrameMs = now;
+  if (Module.mirageResumedAt !== undefined) {
+    var work = Module.mirageWorkMs || (Module.mirageWorkMs = []);
+    work.push(now - Module.mirageResumedAt);
+    if (work.length > 1000) work.shift();
+  }
+  Asyncify.handleSleep(function(wake) {
+    var period = 1000 / 60;
+    function tick(time) {
+      if (Module.mirageStepDue === undefined) Module.mirageStepDue = time;
+      if (time < Module.mirageStepDue - 2) {
+        requestAnimationFrame(tick);
+        return;
+      }
+      Module.mirageStepDue = Math.max(Module.mirageStepDue + period, time);
+      Module.mirageResumedAt = performance.now();
+      wake();
+    }
+    requestAnimationFrame(tick);
+  });
+});
+
+EM_JS(void, countFrame, (int frames), {
+  Module.mirageFrames = frames;
+});
+
+EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
+  const int code = scanCodeFromSdl(scancodeFromDomCode(e->code));
+  if (code == 0) return EM_FALSE;
+  gWeb.keys[static_cast<size_t>(code)] = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+  // The page must not scroll or act on the game's own keys (arrows, Space, the letters).
+  KeyState one{};
+  one[static_cast<size_t>(code)] = true;
+  return keyboardMask(one) != 0 || code == 0x2A ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL onGamepad(int eventType, const EmscriptenGamepadEvent* e, void*) {
+  if (eventType == EMSCRIPTEN_EVENT_GAMEPADCONNECTED)
+    logLine("pad connected: %s (%s)", e->id, e->mapping[0] ? "standard layout" : "joystick");
+  else
+    logLine("pad disconnected");
+  return EM_TRUE;
+}
+
+const char* glText(GLenum name) {
+  const GLubyte* s = glGetString(name);
+  return s ? reinterpret_cast<const char*>(s) : "(unknown)";
+}
+
+bool webOpen() {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;
+  // The picture stays readable between frames (the page's tests look at it).
+  attributes.preserveDrawingBuffer = EM_TRUE;
+  emscripten_set_canvas_element_size(kCanvas, kBackBufferWidth, kBackBufferHeight);
+  gWeb.context = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (gWeb.context <= 0) {
+    logLine("WebGL 2 is not available in this browser (error %d)", static_cast<int>(gWeb.context));
+    gWeb.context = 0;
+    return false;
+  }
+  if (emscripten_webgl_make_context_current(gWeb.context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    logLine("cannot make the WebGL 2 context current");
+    emscripten_webgl_destroy_context(gWeb.context);
+    gWeb.context = 0;
+    return false;
+  }
+  logLine("GL renderer: %s (%s); version: %s", glText(GL_RENDERER), glText(GL_VENDOR),
+          glText(GL_VERSION));
+  gWeb.keys.fill(false);
+  gWeb.frames = 0;
+  emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, onKey);
+  emscripten_set_keyup_callback(kCanvas, nullptr, EM_TRUE, onKey);
+  if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_NOT_SUPPORTED) {
+    logLine("pads are not available: this browser has no Gamepad API");
+  } else {
+    emscripten_set_gamepadconnected_callback(nullptr, EM_TRUE, onGamepad);
+    emscripten_set_gamepaddisconnected_callback(nullptr, EM_TRUE, onGamepad);
+  }
+  logLine("frame pacing at 60 steps a second on the browser's animation frames");
+  return true;
+}
+
+void webClose() {
+  emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_gamepadconnected_callback(nullptr, EM_TRUE, nullptr);
+  emscripten_set_gamepaddisconnected_callback(nullptr, EM_TRUE, nullptr);
+  if (gWeb.context) emscripten_webgl_destroy_context(gWeb.context);
+  gWeb.context = 0;
+}
+
+bool webPump() {
+  // Key and pad events have already been handled: the browser delivers them while the game
+  // waits in present. In the background the game stands still: wait here until it is active.
+  while (!pageIsActive()) {
+    gWeb.keys.fill(false);  // keys released elsewhere never send their key-up here
+    waitForPageActive();
+  }
+  emscripten_sample_gamepad_data();
+  return false;  // a page is never closed under the game; Escape is its way out
+}
+
+const KeyState& webKeys() {
+  return gWeb.keys;
+}
+
+uint32_t webPadBits(int pad) {
+  // Pad n is the n-th connected gamepad in the browser's own order, as on the desktop.
+  const int slots = emscripten_get_num_gamepads();
+  int seen = 0;
+  for (int i = 0; i < slots; ++i) {
+    EmscriptenGamepadEvent e;
+    if (emscripten_get_gamepad_status(i, &e) != EMSCRIPTEN_RESULT_SUCCESS || !e.connected)
+      continue;
+    if (++seen != pad) continue;
+    bool buttons[64];
+    for (int b = 0; b < 64; ++b) buttons[b] = e.digitalButton[b] != 0;
+    GamepadReading reading;
+    reading.standard = std::string_view(e.mapping) == "standard";
+    reading.axisCount = e.numAxes < 64 ? e.numAxes : 64;
+    reading.axes = e.axis;
+    reading.buttonCount = e.numButtons < 64 ? e.numButtons : 64;
+    reading.buttons = buttons;
+    return gamepadBits(reading);
+  }
+  return 0;
+}
+
+void webPresent() {
+  ++gWeb.frames;
+  countFrame(gWeb.frames);
+  if (gWeb.onPresent) gWeb.onPresent(gWeb.frames);
+  waitForNextStep();
+}
+
+}  // namespace
+
+void webDeviceOnPresent(void (*hook)(int frame)) {
+  gWeb.onPresent = hook;
+}
+
+const DeviceBackend& webDevice() {
+  static const DeviceBackend device{"web", webOpen,    webClose,  webPump,
+                                    webKeys, webPadBits, webPresent};
+  return device;
+}
+
+}  // namespace mirage

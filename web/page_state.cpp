@@ -1,0 +1,34 @@
+// The page's view of the game's state: after each frame shown, the line the replay tool would
+// write to its trace for that frame (the player, the four wanderers, the camera) is handed to
+// the page as Module.mirageTrace, with the column names in Module.mirageTraceHeader.
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "platform/device/web/web_device.h"
+#include "tools/replay/replay_trace.h"
+
+namespace {
+
+EM_JS(void, setPageTrace, (const char* header, const char* line), {
+  if (header) Module.mirageTraceHeader = UTF8ToString(header).trim();
+  Module.mirageTrace = UTF8ToString(line).trim();
+});
+
+void traceFrame(int frame) {
+  static char header[4096];
+  char line[4096];
+  if (frame == 1) {
+    FILE* out = fmemopen(header, sizeof header, "w");
+    replay::writeTraceHeader(out);
+    std::fclose(out);
+  }
+  FILE* out = fmemopen(line, sizeof line, "w");
+  replay::writeTraceLine(out, frame);
+  std::fclose(out);
+  setPageTrace(frame == 1 ? header : nullptr, line);
+}
+
+const bool gTraced = (mirage::webDeviceOnPresent(traceFrame), true);
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The game's page in headless Chromium: it loads and draws, the keyboard moves the player, a
+// hidden page or an unfocused canvas stands the game still, and a missing file or a browser
+// without WebGL 2 gives a message in the page. Frames are counted, never timed: SwiftShader
+// draws slowly here.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { statSync, readdirSync } from 'node:fs';
+import path from 'node:path';
+import * as web from './support.js';
+
+// Colour statistics of the canvas as the page shows it.
+function picture(page) {
+  return page.evaluate(() => {
+    const copy = document.createElement('canvas');
+    copy.width = Module.canvas.width;
+    copy.height = Module.canvas.height;
+    const g = copy.getContext('2d');
+    g.drawImage(Module.canvas, 0, 0);
+    const { data } = g.getImageData(0, 0, copy.width, copy.height);
+    const colours = new Set();
+    let dark = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] + data[i + 1] + data[i + 2] < 24) dark++;
+      colours.add(((data[i] >> 3) << 10) | ((data[i + 1] >> 3) << 5) | (data[i + 2] >> 3));
+    }
+    return { pixels: Array.from(data), colours: colours.size, darkShare: dark / (data.length / 4) };
+  });
+}
+
+function changedShare(a, b) {
+  let changed = 0;
+  for (let i = 0; i < a.length; i += 4)
+    if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 30)
+      changed++;
+  return changed / (a.length / 4);
+}
+
+async function hold(page, key, frames) {
+  await page.keyboard.down(key);
+  await web.waitFrames(page, frames);
+  await page.keyboard.up(key);
+}
+
+// No frame is shown for a while (the game stands still).
+async function standsStill(page) {
+  await web.sleep(300);
+  const before = await web.frames(page);
+  await web.sleep(1500);
+  return (await web.frames(page)) === before;
+}
+
+describe('the page', () => {
+  let browser;
+  let server;
+  before(async () => {
+    web.requireBuild();
+    server = await web.serve(web.dist);
+    browser = await web.launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  test('loads with no page errors, frames advance and the canvas holds a real picture', async (t) => {
+    const { page, pageErrors } = await web.open(browser, server.url);
+    await web.waitFrames(page, 20);
+    const shot = await picture(page);
+    assert.ok(shot.colours > 200, `only ${shot.colours} colours`);
+    assert.ok(shot.darkShare < 0.5, `${Math.round(shot.darkShare * 100)} % of the picture is black`);
+    assert.equal(await page.$eval('#problem', (e) => e.hidden), true);
+    assert.deepEqual(pageErrors, []);
+
+    // Figures for the record (not checked: SwiftShader's speed is the machine's).
+    const from = await web.frames(page);
+    const startMs = Date.now();
+    await web.sleep(5000);
+    const rate = ((await web.frames(page)) - from) / ((Date.now() - startMs) / 1000);
+    const { firstFrameMs, work } = await page.evaluate(() => ({
+      firstFrameMs: Module.mirageFirstFrameMs,
+      work: Module.mirageWorkMs.slice().sort((a, b) => a - b),
+    }));
+    const sizes = readdirSync(web.dist)
+      .map((f) => `${f} ${statSync(path.join(web.dist, f)).size}`)
+      .join(', ');
+    t.diagnostic(`first frame ${firstFrameMs.toFixed(0)} ms after navigation`);
+    t.diagnostic(`wasm work per frame (median of ${work.length}) ${work[work.length >> 1].toFixed(2)} ms`);
+    t.diagnostic(`${rate.toFixed(1)} frames a second in headless Chromium on SwiftShader`);
+    t.diagnostic(`dist: ${sizes}`);
+    await page.close();
+  });
+
+  test('holding ArrowUp moves the player and changes the picture; Z jumps', async () => {
+    const { page, pageErrors } = await web.open(browser, server.url);
+    await web.waitFrames(page, 5);
+    const start = await web.state(page);
+    const startPicture = await picture(page);
+    await hold(page, 'ArrowUp', 30);
+    const moved = await web.state(page);
+    const travel = Math.hypot(moved['player.x'] - start['player.x'], moved['player.z'] - start['player.z']);
+    assert.ok(travel > 200, `the player went ${travel} in 30 frames of ArrowUp`);
+    assert.ok(changedShare(startPicture.pixels, (await picture(page)).pixels) > 0.05);
+
+    const ground = (await web.state(page))['player.y'];
+    await hold(page, 'KeyZ', 2);
+    await page.waitForFunction(
+      (y) => {
+        const names = Module.mirageTraceHeader.split(' ');
+        const values = Module.mirageTrace.split(' ');
+        return Number(values[names.indexOf('player.y')]) > y + 50;
+      },
+      { timeout: 60000 },
+      ground,
+    );
+    assert.deepEqual(pageErrors, []);
+    await page.close();
+  });
+
+  test('a hidden page or an unfocused canvas stands the game still until it is back', async () => {
+    const { page, pageErrors } = await web.open(browser, server.url);
+    await web.waitFrames(page, 5);
+
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'hidden');
+    assert.ok(await standsStill(page), 'frames went on while the page was hidden');
+    await page.bringToFront();
+    await web.waitFrames(page, 5);
+    await other.close();
+
+    await page.evaluate(() => Module.canvas.blur());
+    assert.ok(await standsStill(page), 'frames went on while the canvas had no focus');
+    assert.equal(await page.$eval('#paused', (e) => e.hidden), false);
+    await page.click('#paused');
+    await web.waitFrames(page, 5);
+    assert.equal(await page.$eval('#paused', (e) => e.hidden), true);
+    assert.deepEqual(pageErrors, []);
+    await page.close();
+  });
+
+  test('a missing asset leaves the page running with a message naming the file', async () => {
+    // The deployment lost Shadow.tga: the page's file list no longer has it.
+    const broken = await web.serve(web.dist, (name, bytes) =>
+      name === 'index.js'
+        ? bytes.toString().replace(/\{"filename":"\/Shadow\.tga","start":\d+,"end":\d+\},?/, '')
+        : bytes,
+    );
+    try {
+      const { page, consoleLines, pageErrors } = await web.open(browser, broken.url);
+      await web.waitFrames(page, 10);
+      const message = await page.$eval('#problem', (e) => (e.hidden ? '' : e.textContent));
+      assert.match(message, /Shadow\.tga/);
+      assert.ok(consoleLines.some((l) => /Shadow\.tga: /.test(l)), consoleLines.join('\n'));
+      assert.deepEqual(pageErrors, []);
+      await page.close();
+    } finally {
+      await broken.close();
+    }
+  });
+
+  test('without WebGL 2 the page says so instead of showing a blank canvas', async () => {
+    const page = await browser.newPage();
+    const pageErrors = [];
+    page.on('pageerror', (e) => pageErrors.push(String(e)));
+    await page.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+      };
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => !document.getElementById('problem').hidden);
+    assert.match(await page.$eval('#problem', (e) => e.textContent), /WebGL 2/);
+    assert.match(await page.$eval('#status', (e) => e.textContent), /could not start/);
+    assert.equal(await web.frames(page), 0);
+    assert.deepEqual(pageErrors, []);
+    await page.close();
+  });
+});

@@ -1,0 +1,111 @@
+// What the browser tests share: a static server for build/web/dist on 127.0.0.1, headless
+// Chromium (Debian's, on SwiftShader's software WebGL), and reading the game's state through
+// the page's own hooks (Module.mirageFrames, Module.mirageTrace).
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+export const dist = path.join(root, 'build/web/dist');
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+};
+
+// Serves `dir` on a free port of 127.0.0.1. `change(name, bytes)` may give other bytes for a
+// file (a test's broken deployment); its default serves the files as they are.
+export async function serve(dir, change = (name, bytes) => bytes) {
+  const server = createServer(async (req, res) => {
+    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
+    if (name === '') name = 'index.html';
+    const file = path.join(dir, name);
+    if (!file.startsWith(dir + path.sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      const bytes = change(name, await readFile(file));
+      res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+      res.end(bytes);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return { url, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+function chromiumPath() {
+  if (process.env.MIRAGE_CHROMIUM) return process.env.MIRAGE_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {}
+  }
+  throw new Error('no Chromium found on PATH (or set MIRAGE_CHROMIUM)');
+}
+
+export async function launch() {
+  const args = [
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--disable-quic',
+    // Chromium slows the timers and frames of pages it thinks are covered or in the background;
+    // the tests hide the page on purpose and want to see exactly that, nothing else.
+    '--disable-renderer-backgrounding',
+    '--disable-background-timer-throttling',
+    '--disable-backgrounding-occluded-windows',
+  ];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
+}
+
+// Opens the page and collects its console lines and page errors.
+export async function open(browser, url) {
+  const page = await browser.newPage();
+  const consoleLines = [];
+  const pageErrors = [];
+  page.on('console', (m) => consoleLines.push(m.text()));
+  page.on('pageerror', (e) => pageErrors.push(String(e)));
+  await page.goto(url);
+  return { page, consoleLines, pageErrors };
+}
+
+export const frames = (page) => page.evaluate(() => Module.mirageFrames || 0);
+
+// Waits until the page has shown `count` more frames than now (or `limitMs` has passed).
+export async function waitFrames(page, count, limitMs = 60000) {
+  const start = await frames(page);
+  await page.waitForFunction((n) => (Module.mirageFrames || 0) >= n, { timeout: limitMs }, start + count);
+}
+
+// The game's state as the replay tool's trace line has it, by column name.
+export async function state(page) {
+  const { header, line } = await page.evaluate(() => ({
+    header: Module.mirageTraceHeader,
+    line: Module.mirageTrace,
+  }));
+  const names = header.split(' ');
+  const values = line.split(' ').map(Number);
+  return Object.fromEntries(names.map((n, i) => [n, values[i]]));
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export function requireBuild() {
+  if (!existsSync(path.join(dist, 'index.html')))
+    throw new Error(`${dist} has no index.html: run scripts/web build first`);
+}

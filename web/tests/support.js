@@ -1,48 +1,17 @@
 // What the browser tests share: a static server for build/web/dist on 127.0.0.1, headless
 // Chromium (Debian's, on SwiftShader's software WebGL), and reading the game's state through
 // the page's own hooks (Module.mirageFrames, Module.mirageTrace).
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
+export { serve } from '../serve.js';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const dist = path.join(root, 'build/web/dist');
-
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
-
-// Serves `dir` on a free port of 127.0.0.1. `change(name, bytes)` may give other bytes for a
-// file (a test's broken deployment); its default serves the files as they are.
-export async function serve(dir, change = (name, bytes) => bytes) {
-  const server = createServer(async (req, res) => {
-    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
-    if (name === '') name = 'index.html';
-    const file = path.join(dir, name);
-    if (!file.startsWith(dir + path.sep)) {
-      res.writeHead(403).end();
-      return;
-    }
-    try {
-      const bytes = change(name, await readFile(file));
-      res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
-      res.end(bytes);
-    } catch {
-      res.writeHead(404).end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, close: () => new Promise((resolve) => server.close(resolve)) };
-}
 
 function chromiumPath() {
   if (process.env.MIRAGE_CHROMIUM) return process.env.MIRAGE_CHROMIUM;

@@ -194,6 +194,12 @@ uint32_t webPadBits(int pad) {
   return 0;
 }
 
+// The page has no camera turn inputs of its own yet (right stick, mouse drag): the camera turns
+// with Left Shift or C held, as on every device.
+uint32_t webCameraTurn() {
+  return 0;
+}
+
 void webPresent() {
   ++gWeb.frames;
   countFrame(gWeb.frames);
@@ -208,8 +214,8 @@ void webDeviceOnPresent(void (*hook)(int frame)) {
 }
 
 const DeviceBackend& webDevice() {
-  static const DeviceBackend device{"web", webOpen,    webClose,  webPump,
-                                    webKeys, webPadBits, webPresent};
+  static const DeviceBackend device{"web",   webOpen,    webClose,      webPump,
+                                    webKeys, webPadBits, webCameraTurn, webPresent};
   return device;
 }
 

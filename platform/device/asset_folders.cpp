@@ -1,7 +1,9 @@
 #include "platform/device/asset_folders.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL2/SDL_filesystem.h>
 #include <SDL2/SDL_stdinc.h>
+#endif
 
 #include <filesystem>
 #include <set>
@@ -23,6 +25,7 @@ std::set<std::string>& foldersLogged() {
 // The folders after the working folder, in the order they are searched.
 std::vector<fs::path> otherFolders() {
   std::vector<fs::path> folders;
+#ifndef __EMSCRIPTEN__  // a web page's file system has its working folder only
   if (char* base = SDL_GetBasePath()) {
     fs::path exe = fs::path(base).lexically_normal();
     SDL_free(base);
@@ -30,6 +33,7 @@ std::vector<fs::path> otherFolders() {
     folders.push_back(exe);
     folders.push_back((exe / MIRAGE_DATA_FROM_BIN).lexically_normal());
   }
+#endif
   return folders;
 }
 

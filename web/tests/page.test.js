@@ -116,6 +116,55 @@ describe('the page', () => {
     await page.close();
   });
 
+  test("a standard gamepad's left stick runs and its A button jumps", async () => {
+    // One pad in the Gamepad API's standard layout, whose axes and buttons the test sets.
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      const pad = {
+        id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+        axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+      };
+      window.testPad = pad;
+      navigator.getGamepads = () => [pad, null, null, null];
+    });
+    await page.goto(server.url);
+    await web.waitFrames(page, 5);
+    const start = await web.state(page);
+    await page.evaluate(() => { testPad.axes[1] = -1; });  // pushed up: away from the camera
+    await web.waitFrames(page, 20);
+    await page.evaluate(() => { testPad.axes[1] = 0; });
+    const moved = await web.state(page);
+    const travel = Math.hypot(moved['player.x'] - start['player.x'], moved['player.z'] - start['player.z']);
+    assert.ok(travel > 100, `the player went ${travel} in 20 frames of the stick pushed up`);
+
+    await page.evaluate(() => { testPad.buttons[0].pressed = true; testPad.buttons[0].value = 1; });
+    await web.waitFrames(page, 2);
+    await page.evaluate(() => { testPad.buttons[0].pressed = false; testPad.buttons[0].value = 0; });
+    await page.waitForFunction(
+      (y) => {
+        const names = Module.mirageTraceHeader.split(' ');
+        return Number(Module.mirageTrace.split(' ')[names.indexOf('player.y')]) > y + 50;
+      },
+      { timeout: 60000 },
+      moved['player.y'],
+    );
+    await page.close();
+  });
+
+  test('holding Escape ends the game and the page says so', async () => {
+    const { page, pageErrors } = await web.open(browser, server.url);
+    await web.waitFrames(page, 3);
+    await page.keyboard.down('Escape');
+    await page.waitForFunction(() => /has ended/.test(document.getElementById('status').textContent));
+    await page.keyboard.up('Escape');
+    const frames = await web.frames(page);
+    await web.sleep(500);
+    assert.equal(await web.frames(page), frames);
+    assert.deepEqual(pageErrors, []);
+    await page.close();
+  });
+
   test('a hidden page or an unfocused canvas stands the game still until it is back', async () => {
     const { page, pageErrors } = await web.open(browser, server.url);
     await web.waitFrames(page, 5);
@@ -136,6 +185,32 @@ describe('the page', () => {
     assert.equal(await page.$eval('#paused', (e) => e.hidden), true);
     assert.deepEqual(pageErrors, []);
     await page.close();
+  });
+
+  test('displays faster than 60 Hz still get 60 steps a second', async () => {
+    for (const hz of [60, 144, 240]) {
+      // The display's frames on a clock of the test's own: each animation frame comes 1/hz
+      // of a second after the last, whatever the machine's real speed.
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument((rate) => {
+        let time = 0;
+        window.displayTime = () => time;
+        window.requestAnimationFrame = (callback) =>
+          setTimeout(() => {
+            time += 1000 / rate;
+            callback(time);
+          }, 0);
+      }, hz);
+      await page.goto(server.url);
+      await web.waitFrames(page, 5);
+      const from = await page.evaluate(() => ({ frames: Module.mirageFrames, time: displayTime() }));
+      await page.waitForFunction((t) => displayTime() >= t + 1500, { timeout: 120000, polling: 50 },
+        from.time);
+      const to = await page.evaluate(() => ({ frames: Module.mirageFrames, time: displayTime() }));
+      const steps = ((to.frames - from.frames) * 1000) / (to.time - from.time);
+      assert.ok(Math.abs(steps - 60) <= 2, `${steps.toFixed(1)} steps a second at ${hz} Hz`);
+      await page.close();
+    }
   });
 
   test('a missing asset leaves the page running with a message naming the file', async () => {

@@ -58,7 +58,9 @@ export const frames = (page) => page.evaluate(() => Module.mirageFrames || 0);
 // Waits until the page has shown `count` more frames than now (or `limitMs` has passed).
 export async function waitFrames(page, count, limitMs = 60000) {
   const start = await frames(page);
-  await page.waitForFunction((n) => (Module.mirageFrames || 0) >= n, { timeout: limitMs }, start + count);
+  // Polled by timer: polling on animation frames would add frames of its own.
+  await page.waitForFunction((n) => (Module.mirageFrames || 0) >= n, { timeout: limitMs, polling: 50 },
+    start + count);
 }
 
 // The game's state as the replay tool's trace line has it, by column name.

@@ -11,6 +11,7 @@
 #include "platform/device/input_map.h"
 #include "platform/device/web/dom_keys.h"
 #include "platform/device/web/gamepad_map.h"
+#include "platform/gfx/gfx.h"
 
 namespace mirage {
 
@@ -85,6 +86,12 @@ EM_JS(void, countFrame, (int frames), {
   Module.mirageFrames = frames;
 });
 
+// The game's loop has ended (Escape) and it is shutting down: the page says so. (The value
+// main returns after the loop's waits reaches no one, so the page learns it here.)
+EM_JS(void, tellPageTheGameEnded, (), {
+  if (typeof Module.onGameEnded === 'function') Module.onGameEnded();
+});
+
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
   const int code = scanCodeFromSdl(scancodeFromDomCode(e->code));
   if (code == 0) return EM_FALSE;
@@ -122,7 +129,8 @@ bool webOpen() {
   emscripten_set_canvas_element_size(kCanvas, kBackBufferWidth, kBackBufferHeight);
   gWeb.context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (gWeb.context <= 0) {
-    logLine("WebGL 2 is not available in this browser (error %d)", static_cast<int>(gWeb.context));
+    logFailure("WebGL 2 is not available in this browser (error %d)",
+               static_cast<int>(gWeb.context));
     gWeb.context = 0;
     return false;
   }
@@ -155,6 +163,7 @@ void webClose() {
   emscripten_set_gamepaddisconnected_callback(nullptr, EM_TRUE, nullptr);
   if (gWeb.context) emscripten_webgl_destroy_context(gWeb.context);
   gWeb.context = 0;
+  tellPageTheGameEnded();
 }
 
 bool webPump() {
@@ -201,6 +210,7 @@ uint32_t webCameraTurn() {
 }
 
 void webPresent() {
+  gfxShowBackBuffer(kBackBufferWidth, kBackBufferHeight);
   ++gWeb.frames;
   countFrame(gWeb.frames);
   if (gWeb.onPresent) gWeb.onPresent(gWeb.frames);

@@ -1,19 +1,73 @@
 // The replay built for node (build/web/tools/replay/mirage-replay.js) against the desktop's
-// (build/web-host/tools/replay/mirage-replay): bad arguments are refused the same way.
+// (build/web-host/tools/replay/mirage-replay): the same arguments, the same assets, seed and
+// input give the same trace, byte for byte; bad arguments are refused the same way.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { root } from './support.js';
 
 const nodeReplay = path.join(root, 'build/web/tools/replay/mirage-replay.js');
 const desktopReplay = path.join(root, 'build/web-host/tools/replay/mirage-replay');
+const assets = path.join(root, 'build/web/assets');
 
 // Both replays in the same way: node's with `node`, the desktop's as it is.
 function run(which, args) {
   const [command, first] = which === 'node' ? [process.execPath, [nodeReplay]] : [desktopReplay, []];
   return spawnSync(command, [...first, ...args], { encoding: 'utf8' });
 }
+
+// Random play: spans of 1 to 60 frames of random direction, jump and camera bits, some with
+// Shift held (from a fixed linear congruential sequence, so the file is the same every run).
+function randomInput(frames, seed) {
+  let x = seed;
+  const next = (n) => {
+    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
+    return (x >>> 8) % n;
+  };
+  const lines = [];
+  for (let done = 0; done < frames; ) {
+    const count = 1 + next(60);
+    const mask = next(16) | (next(4) === 0 ? 0x10 : 0) | (next(6) === 0 ? 0x40 : 0);
+    lines.push(`${count} ${mask.toString(16)}${next(5) === 0 ? ' shift' : ''}`);
+    done += count;
+  }
+  return lines.join('\n') + '\n';
+}
+
+test("the node replay's trace equals the desktop's, byte for byte", () => {
+  const work = mkdtempSync(path.join(tmpdir(), 'mirage-replay-'));
+  try {
+    const frames = 3000;
+    for (const seed of [7, 123]) {
+      const input = path.join(work, `input-${seed}.txt`);
+      writeFileSync(input, randomInput(frames, seed));
+      const traces = {};
+      for (const which of ['node', 'desktop']) {
+        const dir = path.join(work, `${which}-${seed}`);
+        cpSync(assets, dir, { recursive: true });
+        const trace = path.join(work, `${which}-${seed}.trace`);
+        const result = run(which, ['--assets', dir, '--frames', String(frames), '--seed',
+                                   String(seed), '--input', input, '--trace', trace, '--no-draw']);
+        assert.equal(result.status, 0, `${which}: ${result.stderr}`);
+        traces[which] = readFileSync(trace, 'utf8');
+      }
+      assert.equal(traces.node.split('\n').length, frames + 2);
+      if (traces.node !== traces.desktop) {
+        const a = traces.node.split('\n');
+        const b = traces.desktop.split('\n');
+        const first = a.findIndex((line, i) => line !== b[i]);
+        const parted = a.filter((line, i) => line !== b[i]).length;
+        assert.fail(`seed ${seed}: ${parted} of ${frames} frames differ, the first at line ` +
+                    `${first + 1}:\nnode    ${a[first]}\ndesktop ${b[first]}`);
+      }
+    }
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+});
 
 test('bad arguments are refused as the desktop refuses them', () => {
   for (const args of [['--frames', 'x'], ['--bogus'], ['--assets', '/nonexistent', '--frames', '1'], []]) {

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/core/bit_cast.h"
+
 namespace mirage {
 
 const uint32_t kTwoOverPi[kTwoOverPiWords] = {
@@ -31,7 +33,7 @@ uint64_t bitsFrom(const uint32_t* p, int pos) {
 
 // Positive finite x of at least 2^20.
 QuarterTurns reducePositive(double x) {
-  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  const uint64_t bits = bitCast<uint64_t>(x);
   const int exponent = static_cast<int>(bits >> 52) - 1075;  // x = mantissa * 2^exponent
   const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
 

@@ -28,13 +28,9 @@ find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include PATH_SUFFIXES stb
   NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 # CLI11 (the tools' command line) from Debian's header package. Its folder is linked into the
-# build rather than /usr/include added, whose C library headers would shadow Emscripten's. It
-# reports errors by exceptions, which Emscripten ignores unless asked for them.
+# build rather than /usr/include added, whose C library headers would shadow Emscripten's.
 find_path(MIRAGE_CLI11_HEADERS CLI/CLI.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/cli11)
 file(CREATE_LINK ${MIRAGE_CLI11_HEADERS}/CLI ${CMAKE_BINARY_DIR}/cli11/CLI SYMBOLIC)
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
-set_target_properties(CLI11::CLI11 PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/cli11
-  INTERFACE_COMPILE_OPTIONS -fexceptions
-  INTERFACE_LINK_OPTIONS -fexceptions)
+set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/cli11)

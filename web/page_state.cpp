@@ -1,12 +1,12 @@
-// The page's view of the game's state: after each frame shown, the line the replay tool would
-// write to its trace for that frame (the player, the four wanderers, the camera) is handed to
+// The page's view of the game's state: after each frame shown, the line the game's trace (and
+// the replay tool's) has for that frame (the player, the four wanderers, the camera) is handed to
 // the page as Module.mirageTrace, with the column names in Module.mirageTraceHeader.
 #include <emscripten.h>
 
 #include <cstdio>
 
 #include "platform/device/web/web_device.h"
-#include "tools/replay/replay_trace.h"
+#include "game/trace.h"
 
 namespace {
 
@@ -20,11 +20,11 @@ void traceFrame(int frame) {
   char line[4096];
   if (frame == 1) {
     FILE* out = fmemopen(header, sizeof header, "w");
-    replay::writeTraceHeader(out);
+    TraceWriteHeader(out);
     std::fclose(out);
   }
   FILE* out = fmemopen(line, sizeof line, "w");
-  replay::writeTraceLine(out, frame);
+  TraceWriteLine(out, frame);
   std::fclose(out);
   setPageTrace(frame == 1 ? header : nullptr, line);
 }

@@ -10,6 +10,7 @@ bool scriptSurfaceOpen() {
 }
 void scriptSurfaceClose() {}
 void scriptSurfacePump() {}
-void scriptSurfaceSwap() {}
+void scriptSurfaceSwap(FrameWait) {}
+void scriptSurfaceForgetFrames() {}
 
 }  // namespace mirage

@@ -4,10 +4,10 @@
 //
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/bit_cast.h"
 #include "platform/core/trig/exact_ops.h"
 
 namespace mirage {
@@ -39,7 +39,7 @@ inline constexpr double kSmallAngleLimit = 0x1p20;
 inline double nearestQuarterTurns(double x, int32_t* turns) {
   constexpr double kRoundToWhole = 0x1.8p52;
   const double shifted = x * kTwoOverPiDouble + kRoundToWhole;
-  *turns = static_cast<int32_t>(static_cast<uint32_t>(std::bit_cast<uint64_t>(shifted)));
+  *turns = static_cast<int32_t>(static_cast<uint32_t>(bitCast<uint64_t>(shifted)));
   return shifted - kRoundToWhole;
 }
 

@@ -182,11 +182,11 @@ void addPart(XMesh& mesh, const Part& part) {
   constexpr int kRings = 10;     // latitude steps from pole to pole
   constexpr int kSegments = 16;  // around the long axis
   auto surface = [&](double theta, double phi) {
-    double along = -std::cos(theta);  // -1 .. 1
+    double along = -MathCos(theta);  // -1 .. 1
     double scale = lerp(1.0, part.taper, (along + 1) / 2);
-    double ring = std::sin(theta) * scale;
-    return part.center + part.axis[0] * (part.radius[0] * ring * std::cos(phi)) +
-           part.axis[1] * (part.radius[1] * ring * std::sin(phi)) +
+    double ring = MathSin(theta) * scale;
+    return part.center + part.axis[0] * (part.radius[0] * ring * MathCos(phi)) +
+           part.axis[1] * (part.radius[1] * ring * MathSin(phi)) +
            part.axis[2] * (part.radius[2] * along);
   };
   const int base = static_cast<int>(mesh.vertices.size());
@@ -308,22 +308,22 @@ double lowestSole(const Pose& pose) {
 
 Pose standPose(double phase) {
   Pose p;
-  double breath = std::sin(phase);
+  double breath = MathSin(phase);
   bend(p, kSpine, 0.02 * breath);
   bend(p, kChest, -0.035 * breath);
   bend(p, kNeck, 0.02 * breath);
-  bend(p, kHead, 0.03 * std::sin(phase + 0.6), 0.04 * std::sin(phase * 0.5));
+  bend(p, kHead, 0.03 * MathSin(phase + 0.6), 0.04 * MathSin(phase * 0.5));
   arm(p, kUpperArmL, 0.06, 0.11 + 0.03 * breath, 0.2 + 0.04 * breath);
   arm(p, kUpperArmR, 0.04, 0.11 + 0.03 * breath, 0.22 + 0.04 * breath);
   leg(p, kUpperLegL, 0.03, 0.06, 0.03, 0.05);
   leg(p, kUpperLegR, -0.02, 0.04, -0.02, -0.05);
-  p.hips.y = kHipsHeight - 1.5 + 1.5 * std::cos(phase);
+  p.hips.y = kHipsHeight - 1.5 + 1.5 * MathCos(phase);
   return p;
 }
 
 Pose runPose(double phase) {
   Pose p;
-  double s = std::sin(phase);
+  double s = MathSin(phase);
   bend(p, kHips, -0.06, 0.14 * s);
   bend(p, kSpine, -0.10, -0.10 * s);
   bend(p, kChest, -0.06, -0.12 * s);
@@ -331,13 +331,13 @@ Pose runPose(double phase) {
   bend(p, kHead, 0.10, 0.04 * s);
   for (int side = 0; side < 2; ++side) {
     double ph = phase + side * kPi;  // the right leg runs half a cycle behind
-    double swing = std::sin(ph);
-    double forward = std::max(0.0, std::cos(ph - 0.35));
-    double knee = 0.28 + 1.35 * forward * forward + 0.12 * std::max(0.0, -std::cos(ph));
+    double swing = MathSin(ph);
+    double forward = std::max(0.0, MathCos(ph - 0.35));
+    double knee = 0.28 + 1.35 * forward * forward + 0.12 * std::max(0.0, -MathCos(ph));
     double thigh = 0.12 + 0.68 * swing;
     // The foot lies flat on the ground through the stance (thigh sweeping back), pushes off
     // with the toes as it leaves, and is carried toes up through the swing.
-    double stance = smoothstep(-0.2, 0.5, -std::cos(ph));
+    double stance = smoothstep(-0.2, 0.5, -MathCos(ph));
     double pushOff = 0.35 * smoothstep(0.6, 1.0, -swing) * stance;
     double ankle = stance * (0.06 - thigh + knee) + (1 - stance) * 0.15 - pushOff;
     leg(p, side == 0 ? kUpperLegL : kUpperLegR, thigh, knee, ankle);
@@ -348,19 +348,19 @@ Pose runPose(double phase) {
   // Feet to the ground at mid-stance, the body highest in the flight between strides.
   p.hips.y = kHipsHeight;
   double ground = lowestSole(p);
-  double flight = 16 * (0.5 - 0.5 * std::cos(2 * phase));
+  double flight = 16 * (0.5 - 0.5 * MathCos(2 * phase));
   p.hips.y = kHipsHeight - ground + flight;
   return p;
 }
 
 Pose fallPose(double phase) {
   Pose p;
-  double s = std::sin(phase), c = std::cos(phase);
+  double s = MathSin(phase), c = MathCos(phase);
   bend(p, kSpine, 0.10 + 0.03 * s);
   bend(p, kChest, 0.06);
   bend(p, kHead, -0.18 + 0.04 * c);
   arm(p, kUpperArmL, 0.25 * s, 2.35 + 0.28 * s, 0.45 + 0.2 * c);
-  arm(p, kUpperArmR, -0.25 * s, 2.35 + 0.28 * std::sin(phase + 1.1), 0.45 - 0.2 * c);
+  arm(p, kUpperArmR, -0.25 * s, 2.35 + 0.28 * MathSin(phase + 1.1), 0.45 - 0.2 * c);
   leg(p, kUpperLegL, 0.45 + 0.38 * s, 0.75 + 0.35 * c, -0.25, 0.08);
   leg(p, kUpperLegR, 0.45 - 0.38 * s, 0.75 - 0.35 * c, -0.25, -0.08);
   p.hips.y = kHipsHeight + 8 * s;

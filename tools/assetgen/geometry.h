@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/platform.h"  // our own sine and cosine: the same assets on every machine
+
 namespace assetgen {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -58,8 +60,8 @@ inline Quat operator*(Quat a, Quat b) {
 }
 inline Quat axisAngle(V3 axis, double angle) {
   V3 a = normalized(axis);
-  double s = std::sin(angle / 2);
-  return {std::cos(angle / 2), a.x * s, a.y * s, a.z * s};
+  double s = MathSin(angle / 2);
+  return {MathCos(angle / 2), a.x * s, a.y * s, a.z * s};
 }
 inline Quat conjugate(Quat q) {
   return {q.w, -q.x, -q.y, -q.z};

@@ -96,7 +96,7 @@ std::vector<std::pair<double, double>> circle(double cx, double cz, double r, in
   std::vector<std::pair<double, double>> points;
   for (int i = 0; i < sides; ++i) {
     double a = 2 * kPi * i / sides;
-    points.push_back({cx + r * std::cos(a), cz + r * std::sin(a)});
+    points.push_back({cx + r * MathCos(a), cz + r * MathSin(a)});
   }
   return points;
 }

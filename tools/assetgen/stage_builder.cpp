@@ -74,7 +74,7 @@ void StageBuilder::floorGrid(double x0, double x1, double z0, double z1, const H
 void StageBuilder::wall(double ax, double az, double bx, double bz, const HeightFn& bottom,
                         const HeightFn& top, V3 outward, double column, double row, int material,
                         const Gaps& gaps) {
-  const double len = std::hypot(bx - ax, bz - az);
+  const double len = std::sqrt((bx - ax) * (bx - ax) + (bz - az) * (bz - az));
   // Stretches along the wall (in units from a) that are built.
   std::vector<std::pair<double, double>> spans{{0, len}};
   for (auto [g0, g1] : gaps) {

@@ -28,131 +28,88 @@ std::vector<T> uniform(double low, double high, uint32_t seed) {
   return v;
 }
 
-const std::vector<double>& gameAngles() {
-  static const auto v = uniform<double>(-6.2831853, 6.2831853, 1);
-  return v;
+const auto kGame = uniform<double>(-6.2831853, 6.2831853, 1);
+const auto kWide = uniform<double>(-1e6, 1e6, 2);
+const auto kGameF = uniform<float>(-6.2831853, 6.2831853, 3);
+const auto kWideF = uniform<float>(-1e6, 1e6, 4);
+const auto kCosines = uniform<float>(0.0, 0.9999, 7);
+const auto kYs = uniform<float>(-3000, 3000, 5);
+const auto kXs = uniform<float>(-3000, 3000, 6);
+
+// Both sides through a function of their own, so that each call takes the same way.
+double oursSin(double x) { return MathSin(x); }
+double oursCos(double x) { return MathCos(x); }
+float oursSinF(float x) { return MathSinF(x); }
+float oursCosF(float x) { return MathCosF(x); }
+float oursAcosF(float x) { return MathAcosF(x); }
+float oursAtan2F(float y, float x) { return MathAtan2F(y, x); }
+double libmSin(double x) {
+  return std::sin(x);
 }
-const std::vector<double>& wideAngles() {
-  static const auto v = uniform<double>(-1e6, 1e6, 2);
-  return v;
+double libmCos(double x) {
+  return std::cos(x);
 }
-const std::vector<float>& gameAnglesF() {
-  static const auto v = uniform<float>(-6.2831853, 6.2831853, 3);
-  return v;
+float libmSinF(float x) {
+  return std::sin(x);
 }
-const std::vector<float>& wideAnglesF() {
-  static const auto v = uniform<float>(-1e6, 1e6, 4);
-  return v;
+float libmCosF(float x) {
+  return std::cos(x);
+}
+float libmAcosF(float x) {
+  return std::acos(x);
+}
+float libmAtan2F(float y, float x) {
+  return std::atan2(y, x);
 }
 
-template <typename T, typename Fn>
-void sumOver(benchmark::State& state, const std::vector<T>& inputs, Fn fn) {
+template <typename T>
+void sumOver(benchmark::State& state, const std::vector<T>* inputs, T (*fn)(T)) {
   for (auto _ : state) {
     T sum = 0;
-    for (T x : inputs) sum += fn(x);
+    for (T x : *inputs) sum += fn(x);
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(inputs.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(inputs->size()));
 }
 
-void Sin_ours_game(benchmark::State& s) {
-  sumOver(s, gameAngles(), MathSin);
-}
-void Sin_libm_game(benchmark::State& s) {
-  sumOver(s, gameAngles(), [](double x) { return std::sin(x); });
-}
-void Sin_ours_wide(benchmark::State& s) {
-  sumOver(s, wideAngles(), MathSin);
-}
-void Sin_libm_wide(benchmark::State& s) {
-  sumOver(s, wideAngles(), [](double x) { return std::sin(x); });
-}
-void Cos_ours_game(benchmark::State& s) {
-  sumOver(s, gameAngles(), MathCos);
-}
-void Cos_libm_game(benchmark::State& s) {
-  sumOver(s, gameAngles(), [](double x) { return std::cos(x); });
-}
-void Cos_ours_wide(benchmark::State& s) {
-  sumOver(s, wideAngles(), MathCos);
-}
-void Cos_libm_wide(benchmark::State& s) {
-  sumOver(s, wideAngles(), [](double x) { return std::cos(x); });
-}
-void SinF_ours_game(benchmark::State& s) {
-  sumOver(s, gameAnglesF(), MathSinF);
-}
-void SinF_libm_game(benchmark::State& s) {
-  sumOver(s, gameAnglesF(), [](float x) { return std::sin(x); });
-}
-void SinF_ours_wide(benchmark::State& s) {
-  sumOver(s, wideAnglesF(), MathSinF);
-}
-void SinF_libm_wide(benchmark::State& s) {
-  sumOver(s, wideAnglesF(), [](float x) { return std::sin(x); });
-}
-void CosF_ours_game(benchmark::State& s) {
-  sumOver(s, gameAnglesF(), MathCosF);
-}
-void CosF_libm_game(benchmark::State& s) {
-  sumOver(s, gameAnglesF(), [](float x) { return std::cos(x); });
-}
-void CosF_ours_wide(benchmark::State& s) {
-  sumOver(s, wideAnglesF(), MathCosF);
-}
-void CosF_libm_wide(benchmark::State& s) {
-  sumOver(s, wideAnglesF(), [](float x) { return std::cos(x); });
+void doubles(benchmark::State& state, const std::vector<double>* inputs, double (*fn)(double)) {
+  sumOver(state, inputs, fn);
 }
 
-template <typename Fn>
-void atan2Over(benchmark::State& state, Fn fn) {
-  static const auto ys = uniform<float>(-3000, 3000, 5), xs = uniform<float>(-3000, 3000, 6);
+void floats(benchmark::State& state, const std::vector<float>* inputs, float (*fn)(float)) {
+  sumOver(state, inputs, fn);
+}
+
+void atan2Over(benchmark::State& state, float (*fn)(float, float)) {
   for (auto _ : state) {
     float sum = 0;
-    for (int i = 0; i < kInputs; ++i) sum += fn(ys[i], xs[i]);
+    for (int i = 0; i < kInputs; ++i) sum += fn(kYs[i], kXs[i]);
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kInputs);
 }
-void Atan2F_ours(benchmark::State& s) {
-  atan2Over(s, MathAtan2F);
-}
-void Atan2F_libm(benchmark::State& s) {
-  atan2Over(s, [](float y, float x) { return std::atan2(y, x); });
-}
-
-const std::vector<float>& cosines() {
-  static const auto v = uniform<float>(0.0, 0.9999, 7);
-  return v;
-}
-void AcosF_ours(benchmark::State& s) {
-  sumOver(s, cosines(), MathAcosF);
-}
-void AcosF_libm(benchmark::State& s) {
-  sumOver(s, cosines(), [](float x) { return std::acos(x); });
-}
 
 }  // namespace
 
-BENCHMARK(Sin_ours_game);
-BENCHMARK(Sin_libm_game);
-BENCHMARK(Sin_ours_wide);
-BENCHMARK(Sin_libm_wide);
-BENCHMARK(Cos_ours_game);
-BENCHMARK(Cos_libm_game);
-BENCHMARK(Cos_ours_wide);
-BENCHMARK(Cos_libm_wide);
-BENCHMARK(SinF_ours_game);
-BENCHMARK(SinF_libm_game);
-BENCHMARK(SinF_ours_wide);
-BENCHMARK(SinF_libm_wide);
-BENCHMARK(CosF_ours_game);
-BENCHMARK(CosF_libm_game);
-BENCHMARK(CosF_ours_wide);
-BENCHMARK(CosF_libm_wide);
-BENCHMARK(Atan2F_ours);
-BENCHMARK(Atan2F_libm);
-BENCHMARK(AcosF_ours);
-BENCHMARK(AcosF_libm);
+BENCHMARK_CAPTURE(doubles, Sin_ours_game, &kGame, oursSin);
+BENCHMARK_CAPTURE(doubles, Sin_libm_game, &kGame, libmSin);
+BENCHMARK_CAPTURE(doubles, Sin_ours_wide, &kWide, oursSin);
+BENCHMARK_CAPTURE(doubles, Sin_libm_wide, &kWide, libmSin);
+BENCHMARK_CAPTURE(doubles, Cos_ours_game, &kGame, oursCos);
+BENCHMARK_CAPTURE(doubles, Cos_libm_game, &kGame, libmCos);
+BENCHMARK_CAPTURE(doubles, Cos_ours_wide, &kWide, oursCos);
+BENCHMARK_CAPTURE(doubles, Cos_libm_wide, &kWide, libmCos);
+BENCHMARK_CAPTURE(floats, SinF_ours_game, &kGameF, oursSinF);
+BENCHMARK_CAPTURE(floats, SinF_libm_game, &kGameF, libmSinF);
+BENCHMARK_CAPTURE(floats, SinF_ours_wide, &kWideF, oursSinF);
+BENCHMARK_CAPTURE(floats, SinF_libm_wide, &kWideF, libmSinF);
+BENCHMARK_CAPTURE(floats, CosF_ours_game, &kGameF, oursCosF);
+BENCHMARK_CAPTURE(floats, CosF_libm_game, &kGameF, libmCosF);
+BENCHMARK_CAPTURE(floats, CosF_ours_wide, &kWideF, oursCosF);
+BENCHMARK_CAPTURE(floats, CosF_libm_wide, &kWideF, libmCosF);
+BENCHMARK_CAPTURE(floats, AcosF_ours, &kCosines, oursAcosF);
+BENCHMARK_CAPTURE(floats, AcosF_libm, &kCosines, libmAcosF);
+BENCHMARK_CAPTURE(atan2Over, Atan2F_ours, oursAtan2F);
+BENCHMARK_CAPTURE(atan2Over, Atan2F_libm, libmAtan2F);
 
 BENCHMARK_MAIN();

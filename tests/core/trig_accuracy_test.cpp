@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/trig/quarter_turns.h"
@@ -155,31 +156,35 @@ std::vector<float> floatInputs(uint32_t seed) {
   return inputs;
 }
 
-TEST(TrigAccuracy, SineAndCosineOfDoublesWithinOneUlp) {
-  const std::vector<double> inputs = doubleInputs(11);
+// Our sine and cosine of every input, in the inputs' own precision, against MPFR.
+template <typename T>
+void expectSineAndCosineWithinOneUlp(const std::vector<T>& inputs) {
+  constexpr bool isFloat = std::is_same_v<T, float>;
   for (Fn fn : {Fn::Sin, Fn::Cos}) {
-    const char* name = fn == Fn::Sin ? "MathSin" : "MathCos";
+    const std::string name =
+        std::string(fn == Fn::Sin ? "MathSin" : "MathCos") + (isFloat ? "F" : "");
     Tally tally;
     int failures = 0;
-    for (double x : inputs)
-      expectClose(ours(fn, x), roundedExact(fn, x, 0, false), describe(name, x), &tally, &failures);
+    for (T x : inputs) {
+      T got;
+      if constexpr (isFloat)
+        got = oursF(fn, x, 0);
+      else
+        got = ours(fn, x);
+      expectClose(got, static_cast<T>(roundedExact(fn, x, 0, isFloat)), describe(name.c_str(), x),
+                  &tally, &failures);
+    }
     EXPECT_EQ(failures, 0) << name;
-    tally.print(name);
+    tally.print(name.c_str());
   }
 }
 
+TEST(TrigAccuracy, SineAndCosineOfDoublesWithinOneUlp) {
+  expectSineAndCosineWithinOneUlp(doubleInputs(11));
+}
+
 TEST(TrigAccuracy, SineAndCosineOfFloatsWithinOneUlp) {
-  const std::vector<float> inputs = floatInputs(12);
-  for (Fn fn : {Fn::Sin, Fn::Cos}) {
-    const char* name = fn == Fn::Sin ? "MathSinF" : "MathCosF";
-    Tally tally;
-    int failures = 0;
-    for (float x : inputs)
-      expectClose(oursF(fn, x, 0), float(roundedExact(fn, x, 0, true)), describe(name, x), &tally,
-                  &failures);
-    EXPECT_EQ(failures, 0) << name;
-    tally.print(name);
-  }
+  expectSineAndCosineWithinOneUlp(floatInputs(12));
 }
 
 TEST(TrigAccuracy, ArcTangentAndArcCosineOfFloatsWithinOneUlp) {

@@ -114,6 +114,29 @@ int scanCodeFromSdl(SDL_Scancode scancode) {
   return kScanCodes[scancode];
 }
 
+void FrameKeys::key(int scanCode, bool down) {
+  if (scanCode <= 0 || scanCode > 0xFF) return;
+  const size_t i = static_cast<size_t>(scanCode);
+  held[i] = down;
+  if (down) {
+    seen[i] = true;
+    pressedNow[i] = true;
+  } else {
+    seen[i] = pressedNow[i];
+  }
+}
+
+void FrameKeys::nextFrame() {
+  seen = held;
+  pressedNow.fill(false);
+}
+
+void FrameKeys::releaseAll() {
+  held.fill(false);
+  seen.fill(false);
+  pressedNow.fill(false);
+}
+
 uint32_t keyboardMask(const KeyState& keys) {
   uint32_t mask = 0;
   for (const KeyBit& k : kKeyBits)

@@ -15,6 +15,19 @@ using KeyState = std::array<bool, 256>;
 // DirectInput scan code of an SDL scancode, 0 for keys that have none.
 int scanCodeFromSdl(SDL_Scancode scancode);
 
+// The keys as each frame sees them: held, or pressed and released since the frame before (a
+// tap between two frames is seen held for one frame). Key events come in through key();
+// nextFrame() starts the next frame's gathering.
+struct FrameKeys {
+  KeyState held{};        // down now
+  KeyState seen{};        // what the frame reads
+  KeyState pressedNow{};  // pressed since the last nextFrame()
+  void key(int scanCode, bool down);
+  void nextFrame();
+  // Every key up (the window or page lost the keyboard: their key-ups never come).
+  void releaseAll();
+};
+
 // Mask bits of the held keys: arrows and keypad 8/4/6/2, Z X C A S D Q W, Escape, Space;
 // W A S D also set the bits of the arrows, Space the bit of Z.
 uint32_t keyboardMask(const KeyState& keys);

@@ -66,6 +66,27 @@ TEST(WebGamepad, StandardLayoutIsNumberedAsXInput) {
   EXPECT_EQ(padBits(true, {-1, -1, 0, 0}, {}), 0x02u | 0x08u);
 }
 
+TEST(WebGamepad, RightStickTurnsTheCameraAndStartIsSeen) {
+  bool buttons[64] = {};
+  const double axes[4] = {0, 0, 1, -1};
+  mirage::GamepadReading pad;
+  pad.standard = true;
+  pad.axisCount = 4;
+  pad.axes = axes;
+  pad.buttonCount = 17;
+  pad.buttons = buttons;
+  EXPECT_EQ(mirage::gamepadTurnBits(pad), mirage::stickTurnBits(1000, -1000));
+  EXPECT_NE(mirage::gamepadTurnBits(pad), 0u);
+  EXPECT_FALSE(mirage::gamepadStartHeld(pad));
+  buttons[9] = true;
+  EXPECT_TRUE(mirage::gamepadStartHeld(pad));
+  // A pad without the standard layout has no right stick nor Start, as a joystick on the
+  // desktop.
+  pad.standard = false;
+  EXPECT_EQ(mirage::gamepadTurnBits(pad), 0u);
+  EXPECT_FALSE(mirage::gamepadStartHeld(pad));
+}
+
 TEST(WebGamepad, OtherPadsAreRawJoysticks) {
   for (int k = 1; k <= 24; ++k)
     EXPECT_EQ(padBits(false, {0, 0}, {k - 1}, 30), 1u << (k + 3)) << "button " << k;

@@ -116,7 +116,7 @@ describe('the page', () => {
     await page.close();
   });
 
-  test("a standard gamepad's left stick runs and its A button jumps", async () => {
+  test("a standard gamepad: the left stick runs, the right stick turns the camera, A jumps, Start pauses", async () => {
     // One pad in the Gamepad API's standard layout, whose axes and buttons the test sets.
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(() => {
@@ -138,6 +138,13 @@ describe('the page', () => {
     const travel = Math.hypot(moved['player.x'] - start['player.x'], moved['player.z'] - start['player.z']);
     assert.ok(travel > 100, `the player went ${travel} in 20 frames of the stick pushed up`);
 
+    // The right stick turns the camera.
+    const yaw = (await web.state(page))['cam.yaw'];
+    await page.evaluate(() => { testPad.axes[2] = 1; });
+    await web.waitFrames(page, 5);
+    await page.evaluate(() => { testPad.axes[2] = 0; });
+    assert.notEqual((await web.state(page))['cam.yaw'], yaw);
+
     await page.evaluate(() => { testPad.buttons[0].pressed = true; testPad.buttons[0].value = 1; });
     await web.waitFrames(page, 2);
     await page.evaluate(() => { testPad.buttons[0].pressed = false; testPad.buttons[0].value = 0; });
@@ -149,6 +156,56 @@ describe('the page', () => {
       { timeout: 60000 },
       moved['player.y'],
     );
+
+    // Start pauses, and pressed again resumes.
+    const press = (b) => page.evaluate((i) => {
+      testPad.buttons[i].pressed = true;
+      setTimeout(() => { testPad.buttons[i].pressed = false; }, 400);
+    }, b);
+    await press(9);
+    await page.waitForFunction(() => !document.getElementById('paused').hidden, { polling: 50 });
+    assert.ok(await standsStill(page), 'frames went on while paused by Start');
+    await press(9);
+    await web.waitFrames(page, 3);
+    await page.close();
+  });
+
+  test('a tap of Z between two frames jumps; the mouse dragged with its right button turns the camera; P pauses', async () => {
+    const { page, pageErrors } = await web.open(browser, server.url);
+    await web.waitFrames(page, 5);
+    const ground = (await web.state(page))['player.y'];
+    await page.keyboard.press('KeyZ');  // down and up again at once
+    await page.waitForFunction(
+      (y) => {
+        const names = Module.mirageTraceHeader.split(' ');
+        return Number(Module.mirageTrace.split(' ')[names.indexOf('player.y')]) > y + 50;
+      },
+      { timeout: 60000, polling: 50 },
+      ground,
+    );
+
+    const yaw = (await web.state(page))['cam.yaw'];
+    const box = await page.$eval('#canvas', (c) => {
+      const r = c.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await page.mouse.move(box.x, box.y);
+    await page.mouse.down({ button: 'right' });
+    for (let i = 1; i <= 10; i++) {
+      await page.mouse.move(box.x + i * 20, box.y);
+      await web.waitFrames(page, 1);
+    }
+    await page.mouse.up({ button: 'right' });
+    await web.waitFrames(page, 2);
+    assert.notEqual((await web.state(page))['cam.yaw'], yaw);
+
+    await page.keyboard.press('KeyP');
+    await page.waitForFunction(() => !document.getElementById('paused').hidden, { polling: 50 });
+    assert.ok(await standsStill(page), 'frames went on while paused');
+    await page.keyboard.press('KeyP');
+    await web.waitFrames(page, 3);
+    assert.equal(await page.$eval('#paused', (e) => e.hidden), true);
+    assert.deepEqual(pageErrors, []);
     await page.close();
   });
 

@@ -23,9 +23,7 @@ struct SdlState {
   GlWindow window;
   PadList pads;
   FramePacer pacer;
-  KeyState held{};       // keys down now
-  KeyState keys{};       // what the frame sees: held, or pressed since the last pump
-  KeyState pressedNow{};  // pressed during this pump
+  FrameKeys keys;  // gathered during each pump
   MouseTurn mouse;
   uint32_t cameraTurn = 0;
   bool focused = true;  // a new window is the active one; only a focus-lost event changes that
@@ -149,17 +147,7 @@ void keyEvent(SdlState* s, const SDL_KeyboardEvent& key) {
     // Escape ends a pause too, so that the game can quit.
     if (code == SDL_SCANCODE_ESCAPE && s->paused) setPaused(s, false);
   }
-  const int code = scanCodeFromSdl(key.keysym.scancode);
-  if (!code) return;
-  const size_t i = static_cast<size_t>(code);
-  s->held[i] = down;
-  if (down) {
-    s->keys[i] = true;
-    s->pressedNow[i] = true;
-  } else {
-    // A key pressed and released between two frames is seen held for one frame.
-    s->keys[i] = s->pressedNow[i];
-  }
+  s->keys.key(scanCodeFromSdl(key.keysym.scancode), down);
 }
 
 void handle(SdlState* s, const SDL_Event& e) {
@@ -172,8 +160,7 @@ void handle(SdlState* s, const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         s->focused = false;
         // Keys released elsewhere never send their key-up here.
-        s->held.fill(false);
-        s->keys.fill(false);
+        s->keys.releaseAll();
         s->mouse = MouseTurn{};
       }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) s->focused = true;
@@ -206,8 +193,7 @@ void handle(SdlState* s, const SDL_Event& e) {
 bool sdlPump() {
   SdlState* s = gSdl;
   // What the last frame saw pressed and already released is released now.
-  s->keys = s->held;
-  s->pressedNow.fill(false);
+  s->keys.nextFrame();
   SDL_Event e;
   // Peeping instead of polling takes every waiting event: SDL_PollEvent stops early at the
   // marker SDL leaves in the queue after a wait, which would hold a close back by a frame.
@@ -222,7 +208,7 @@ bool sdlPump() {
 }
 
 const KeyState& sdlKeys() {
-  return gSdl->keys;
+  return gSdl->keys.seen;
 }
 
 uint32_t sdlPadBits(int pad) {

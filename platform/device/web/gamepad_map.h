@@ -17,6 +17,11 @@ struct GamepadReading {
 };
 
 uint32_t gamepadBits(const GamepadReading& pad);
+// Camera turn bits of the right stick (axes 2 and 3) of a pad in the standard layout; other
+// pads, like joysticks on the desktop, have none.
+uint32_t gamepadTurnBits(const GamepadReading& pad);
+// The standard layout's Start button (the desktop's pause button on a controller).
+bool gamepadStartHeld(const GamepadReading& pad);
 
 // An axis of the Gamepad API (-1..1) as SDL's raw axis value (-32768..32767).
 int rawAxisFromGamepad(double axis);

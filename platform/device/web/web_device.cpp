@@ -21,7 +21,11 @@ constexpr const char* kCanvas = "#canvas";
 
 struct WebState {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-  KeyState keys{};
+  FrameKeys keys;  // gathered while the game waits for the browser
+  MouseTurn mouse;
+  uint32_t cameraTurn = 0;
+  bool paused = false;    // P or the pad's Start, as on the desktop
+  bool startHeld = false;  // the pad's Start as of the last look, to see it pressed
   void (*onPresent)(int frame) = nullptr;
   int frames = 0;
 };
@@ -34,8 +38,9 @@ EM_JS(int, pageIsActive, (), {
   return !document.hidden && document.activeElement === Module.canvas ? 1 : 0;
 });
 
-// Returns to the browser until the page is shown and the canvas focused again (or half a
-// second has passed, to look again in any case).
+// Returns to the browser until the page may have become active again: it is shown, the canvas
+// focused or a key pressed (P ends a pause), or a tenth of a second has passed (the pad's
+// Start is looked at then).
 EM_JS(void, waitForPageActive, (), {
   Asyncify.handleSleep(function(wake) {
     var done = false;
@@ -46,12 +51,18 @@ EM_JS(void, waitForPageActive, (), {
       clearTimeout(timer);
       document.removeEventListener('visibilitychange', again);
       Module.canvas.removeEventListener('focus', again);
+      Module.canvas.removeEventListener('keydown', again);
       wake();
     }
-    timer = setTimeout(again, 500);
+    timer = setTimeout(again, 100);
     document.addEventListener('visibilitychange', again);
     Module.canvas.addEventListener('focus', again);
+    Module.canvas.addEventListener('keydown', again);
   });
+});
+
+EM_JS(void, tellPagePaused, (bool paused), {
+  if (typeof Module.onPause === 'function') Module.onPause(!!paused);
 });
 
 // Hands the frame to the browser and returns at the animation frame on which the next game
@@ -92,14 +103,37 @@ EM_JS(void, tellPageTheGameEnded, (), {
   if (typeof Module.onGameEnded === 'function') Module.onGameEnded();
 });
 
+void setPaused(bool paused) {
+  gWeb.paused = paused;
+  tellPagePaused(paused);
+}
+
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
+  const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
   const int code = scanCodeFromSdl(scancodeFromDomCode(e->code));
+  if (down && !e->repeat) {
+    if (code == 0x19) {  // P
+      setPaused(!gWeb.paused);
+      return EM_TRUE;
+    }
+    // Escape ends a pause too, so that the game can quit.
+    if (code == 0x01 && gWeb.paused) setPaused(false);
+  }
   if (code == 0) return EM_FALSE;
-  gWeb.keys[static_cast<size_t>(code)] = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+  gWeb.keys.key(code, down);
   // The page must not scroll or act on the game's own keys (arrows, Space, the letters).
   KeyState one{};
   one[static_cast<size_t>(code)] = true;
   return keyboardMask(one) != 0 || code == 0x2A ? EM_TRUE : EM_FALSE;
+}
+
+// The mouse moved with its right button held turns the camera.
+EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void*) {
+  if (e->buttons & 2) {
+    gWeb.mouse.dx += static_cast<int>(e->movementX);
+    gWeb.mouse.dy += static_cast<int>(e->movementY);
+  }
+  return EM_FALSE;
 }
 
 EM_BOOL onGamepad(int eventType, const EmscriptenGamepadEvent* e, void*) {
@@ -142,10 +176,14 @@ bool webOpen() {
   }
   logLine("GL renderer: %s (%s); version: %s", glText(GL_RENDERER), glText(GL_VENDOR),
           glText(GL_VERSION));
-  gWeb.keys.fill(false);
+  gWeb.keys.releaseAll();
+  gWeb.mouse = MouseTurn{};
+  gWeb.paused = false;
+  gWeb.startHeld = false;
   gWeb.frames = 0;
   emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, onKey);
   emscripten_set_keyup_callback(kCanvas, nullptr, EM_TRUE, onKey);
+  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, onMouseMove);
   if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_NOT_SUPPORTED) {
     logLine("pads are not available: this browser has no Gamepad API");
   } else {
@@ -159,6 +197,7 @@ bool webOpen() {
 void webClose() {
   emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
   emscripten_set_keyup_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
   emscripten_set_gamepadconnected_callback(nullptr, EM_TRUE, nullptr);
   emscripten_set_gamepaddisconnected_callback(nullptr, EM_TRUE, nullptr);
   if (gWeb.context) emscripten_webgl_destroy_context(gWeb.context);
@@ -166,47 +205,69 @@ void webClose() {
   tellPageTheGameEnded();
 }
 
-bool webPump() {
-  // Key and pad events have already been handled: the browser delivers them while the game
-  // waits in present. In the background the game stands still: wait here until it is active.
-  while (!pageIsActive()) {
-    gWeb.keys.fill(false);  // keys released elsewhere never send their key-up here
-    waitForPageActive();
+// The n-th connected gamepad in the browser's own order (pad n, as on the desktop); false when
+// there is none.
+bool readGamepad(int pad, EmscriptenGamepadEvent* e, bool buttons[64], GamepadReading* reading) {
+  const int slots = emscripten_get_num_gamepads();
+  int seen = 0;
+  for (int i = 0; i < slots; ++i) {
+    if (emscripten_get_gamepad_status(i, e) != EMSCRIPTEN_RESULT_SUCCESS || !e->connected)
+      continue;
+    if (++seen != pad) continue;
+    for (int b = 0; b < 64; ++b) buttons[b] = e->digitalButton[b] != 0;
+    reading->standard = std::string_view(e->mapping) == "standard";
+    reading->axisCount = e->numAxes < 64 ? e->numAxes : 64;
+    reading->axes = e->axis;
+    reading->buttonCount = e->numButtons < 64 ? e->numButtons : 64;
+    reading->buttons = buttons;
+    return true;
   }
+  return false;
+}
+
+// Pad 1's Start, pressed since the last look, toggles the pause.
+void lookAtStart() {
   emscripten_sample_gamepad_data();
+  EmscriptenGamepadEvent e;
+  bool buttons[64];
+  GamepadReading pad;
+  const bool start = readGamepad(1, &e, buttons, &pad) && gamepadStartHeld(pad);
+  if (start && !gWeb.startHeld) setPaused(!gWeb.paused);
+  gWeb.startHeld = start;
+}
+
+bool webPump() {
+  // Key, mouse and pad events have already been handled: the browser delivers them while the
+  // game waits in present. In the background or paused the game stands still: wait here.
+  lookAtStart();
+  while (!pageIsActive() || gWeb.paused) {
+    if (!pageIsActive()) {
+      gWeb.keys.releaseAll();  // keys released elsewhere never send their key-up here
+      gWeb.mouse = MouseTurn{};
+    }
+    waitForPageActive();
+    lookAtStart();
+  }
+  EmscriptenGamepadEvent e;
+  bool buttons[64];
+  GamepadReading pad;
+  gWeb.cameraTurn = gWeb.mouse.take() | (readGamepad(1, &e, buttons, &pad) ? gamepadTurnBits(pad) : 0);
   return false;  // a page is never closed under the game; Escape is its way out
 }
 
 const KeyState& webKeys() {
-  return gWeb.keys;
+  return gWeb.keys.seen;
 }
 
 uint32_t webPadBits(int pad) {
-  // Pad n is the n-th connected gamepad in the browser's own order, as on the desktop.
-  const int slots = emscripten_get_num_gamepads();
-  int seen = 0;
-  for (int i = 0; i < slots; ++i) {
-    EmscriptenGamepadEvent e;
-    if (emscripten_get_gamepad_status(i, &e) != EMSCRIPTEN_RESULT_SUCCESS || !e.connected)
-      continue;
-    if (++seen != pad) continue;
-    bool buttons[64];
-    for (int b = 0; b < 64; ++b) buttons[b] = e.digitalButton[b] != 0;
-    GamepadReading reading;
-    reading.standard = std::string_view(e.mapping) == "standard";
-    reading.axisCount = e.numAxes < 64 ? e.numAxes : 64;
-    reading.axes = e.axis;
-    reading.buttonCount = e.numButtons < 64 ? e.numButtons : 64;
-    reading.buttons = buttons;
-    return gamepadBits(reading);
-  }
-  return 0;
+  EmscriptenGamepadEvent e;
+  bool buttons[64];
+  GamepadReading reading;
+  return readGamepad(pad, &e, buttons, &reading) ? gamepadBits(reading) : 0;
 }
 
-// The page has no camera turn inputs of its own yet (right stick, mouse drag): the camera turns
-// with Left Shift or C held, as on every device.
 uint32_t webCameraTurn() {
-  return 0;
+  return gWeb.cameraTurn;
 }
 
 void webPresent() {
@@ -214,6 +275,8 @@ void webPresent() {
   ++gWeb.frames;
   countFrame(gWeb.frames);
   if (gWeb.onPresent) gWeb.onPresent(gWeb.frames);
+  // What this frame saw pressed and already released is released for the next.
+  gWeb.keys.nextFrame();
   waitForNextStep();
 }
 

@@ -125,8 +125,9 @@ TEST(Soak, RealLoopWithDrawingStaysSound) {
   const int status = pclose(p);
   fs::remove_all(dir);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  EXPECT_NE(output.find("2000 frames in"), std::string::npos) << output;
-  EXPECT_NE(output.find("sound"), std::string::npos) << output;
+  EXPECT_NE(output.find("2000 frames of random input"), std::string::npos) << output;
+  EXPECT_NE(output.find("mirage-soak: every check held"), std::string::npos) << output;
+  EXPECT_EQ(output.find("FAILED"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 // frame's steps and drawing, shutdown) on the script device for N frames of random input: a
 // random mask of directions, jump and camera turning, with or without left Shift, held for a
 // random number of frames. It checks, every frame, that no position, direction, speed or camera
-// value is NaN or infinite and that nobody is below the stage's lowest point; that the heap in
-// use and the resident size have grown by less than 1 MB from frames 2000-2099 (from the middle
-// of a run shorter than 4000 frames) to the last 100 frames; and after shutdown that no model
-// or image the game held is still open. Exit 0 when every check
-// holds, 1 with a line per failed check, 2 for bad arguments.
+// value is NaN or infinite and that nobody is below the stage's lowest point; that the game
+// showed every frame; after shutdown that no model or image the game held is still open; and
+// that the heap in use and the resident size have grown by less than 1 MB from frames
+// 2000-2099 (from the middle of a run shorter than 4000 frames) to the last 100 frames. It
+// prints each check with its limit and what it measured. Exit 0 when every check holds, 1 when
+// one does not (with a line per failure on stderr), 2 for bad arguments.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -74,6 +75,17 @@ struct Failures {
   }
 };
 
+// One line of the closing report: what was checked, with its limit, and whether it held.
+void report(const std::string& check, bool held) {
+  std::printf("  %s: %s\n", check.c_str(), held ? "held" : "FAILED");
+}
+
+std::string kilobytes(long long bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.0f KB", static_cast<double>(bytes) / 1024.0);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +107,7 @@ int main(int argc, char** argv) {
   std::mt19937 input(static_cast<uint32_t>(seed));
   int holdFor = 0;
   Failures failures;
+  int nonFiniteFrames = 0, belowStageFrames = 0;  // per-frame checks that failed
   float lowest = 0;  // the stage's lowest point, known once it has loaded
   bool haveStage = false;
   constexpr int kWindow = 100;
@@ -132,8 +145,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i <= WandererCount; ++i) {
       const std::string who = i == 0 ? "the player" : "wanderer " + std::to_string(i - 1);
       if (!actorSound(*actors[i])) {
+        ++nonFiniteFrames;
         failures.add("frame " + std::to_string(frame) + ": " + who + " has a NaN or infinite value");
       } else if (haveStage && actors[i]->pos.y < lowest - 1.0f) {
+        ++belowStageFrames;
         failures.add("frame " + std::to_string(frame) + ": " + who + " is at y " +
                      std::to_string(actors[i]->pos.y) + ", below the stage's lowest point " +
                      std::to_string(lowest));
@@ -141,10 +156,11 @@ int main(int argc, char** argv) {
     }
     if (!finite(gCamEye) || !finite(gCamTarget) || !std::isfinite(gCamYaw) ||
         !std::isfinite(gCamPitch)) {
+      ++nonFiniteFrames;
       failures.add("frame " + std::to_string(frame) + ": the camera has a NaN or infinite value");
     }
     // The driver allocates and frees megabytes within a frame, so each figure is the lowest
-    // seen over a window of frames: frames 1000 to 1099, and the last 100.
+    // seen over a window of frames: from the baseline frame, and the last 100.
     if (frame >= baselineFrame && frame < baselineFrame + kWindow) {
       baseHeap = std::min(baseHeap, heapInUse());
       baseResident = std::min(baseResident, residentBytes());
@@ -164,19 +180,23 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  if (result != 0) failures.add("the game ended with " + std::to_string(result));
   const int shown = mirage::scriptCounts().presents;
+  const bool ranThrough = result == 0 && shown == frames;
+  if (result != 0) failures.add("the game ended with " + std::to_string(result));
   if (shown != frames) {
     failures.add("the game showed " + std::to_string(shown) + " frames, not " +
                  std::to_string(frames));
   }
   if (!haveStage) failures.add("the stage did not load (see Log.txt)");
+  int stillOpen = 0;
   for (int32_t h : models) {
     if (h != -1 && mirage::modelFromHandle(h)) {
+      ++stillOpen;
       failures.add("model " + std::to_string(h) + " is still open after shutdown");
     }
   }
   if (shadowImage != -1 && mirage::imageFromHandle(shadowImage)) {
+    ++stillOpen;
     failures.add("the shadow image is still open after shutdown");
   }
 
@@ -189,6 +209,7 @@ int main(int argc, char** argv) {
   const long long heapGrowth = endHeap - baseHeap;
   const long long residentGrowth = endResident - baseResident;
 #ifndef MIRAGE_SOAK_SANITIZED
+  const bool checkMemory = true;
   if (heapGrowth >= kGrowthLimit) {
     failures.add("the heap in use grew by " + std::to_string(heapGrowth) +
                  " bytes between frame " + std::to_string(baselineFrame) + " and the end");
@@ -197,11 +218,36 @@ int main(int argc, char** argv) {
     failures.add("the resident size grew by " + std::to_string(residentGrowth) +
                  " bytes between frame " + std::to_string(baselineFrame) + " and the end");
   }
+#else
+  const bool checkMemory = false;
 #endif
-  std::printf(
-      "mirage-soak: %lld frames in %.1f s (%.3f ms a frame); heap %+lld bytes, resident %+lld "
-      "bytes from frame %d to the end; %s\n",
-      frames, seconds, 1000.0 * seconds / frames, heapGrowth, residentGrowth, baselineFrame,
-      failures.count == 0 ? "sound" : "FAILED");
+
+  std::printf("mirage-soak: %lld frames of random input (seed %lld) in %.1f s, %.3f ms a frame\n",
+              frames, seed, seconds, 1000.0 * seconds / frames);
+  report("every frame, no position, direction, speed, animation time or camera value NaN or "
+         "infinite",
+         haveStage && nonFiniteFrames == 0);
+  report("every frame, nobody more than 1 below the stage's lowest point (y " +
+             std::to_string(static_cast<int>(lowest)) + ")",
+         haveStage && belowStageFrames == 0);
+  report("the game showed all " + std::to_string(frames) + " frames and ended normally",
+         ranThrough);
+  report("after shutdown, none of the game's " + std::to_string(models.size()) +
+             " models and its shadow image still open",
+         stillOpen == 0);
+  const std::string allowed = " (allowed: less than " + std::to_string(kGrowthLimit / 1024) + " KB)";
+  const std::string span = "growth from frames " + std::to_string(baselineFrame) + "-" +
+                           std::to_string(baselineFrame + kWindow - 1) + " to the last " +
+                           std::to_string(kWindow) + " (lowest of each)";
+  if (checkMemory) {
+    report("heap in use, " + span + ": " + kilobytes(heapGrowth) + allowed,
+           heapGrowth < kGrowthLimit);
+    report("resident size, the same growth: " + kilobytes(residentGrowth) + allowed,
+           residentGrowth < kGrowthLimit);
+  } else {
+    std::printf("  memory growth: not measured under the sanitizers (their leak checker runs "
+                "at exit)\n");
+  }
+  std::printf("mirage-soak: %s\n", failures.count == 0 ? "every check held" : "FAILED");
   return failures.count == 0 ? 0 : 1;
 }

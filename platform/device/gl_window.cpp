@@ -70,9 +70,11 @@ bool glWindowOpen(GlWindow* w, Uint32 extraFlags) {
           text(GL_VERSION));
   int drawableWidth = 0, drawableHeight = 0;
   SDL_GL_GetDrawableSize(w->window, &drawableWidth, &drawableHeight);
+  // The game's picture is always 640x480; a larger drawing area (full screen, high-DPI)
+  // shows it scaled.
   if (drawableWidth != kBackBufferWidth || drawableHeight != kBackBufferHeight)
-    logLine("drawing area is %dx%d instead of %dx%d", drawableWidth, drawableHeight,
-            kBackBufferWidth, kBackBufferHeight);
+    logLine("drawing area %dx%d: the %dx%d picture is shown scaled", drawableWidth,
+            drawableHeight, kBackBufferWidth, kBackBufferHeight);
   return true;
 }
 

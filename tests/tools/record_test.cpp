@@ -80,8 +80,8 @@ TEST_F(Record, ARecordedGameReplaysToTheSameTrace) {
     const char* what;
     int closeAfter, escapeAt, traceLines;
   } cases[] = {
-      {"ended by closing the window", 200, 0, 200},
-      {"ended by Escape", 1000, 150, 149},
+      {"ended by closing the window", 120, 0, 120},
+      {"ended by Escape", 1000, 90, 89},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kJump = 2;                // the airborne mode
-constexpr float kInside = 10000 - 199;  // outer walls' inner faces at +-10000, capsule radius 200
+constexpr int kJump = 2;               // the airborne mode
+constexpr float kInside = 8400 - 199;  // the outer walls' inner faces lie 8400 out; body 200
 
 // One line per frame of the replay trace, read by column name.
 class Trace {
@@ -110,15 +110,15 @@ TEST_F(Play, PlayerStandsOnTheGroundAtTheOrigin) {
   }
 }
 
-// Up runs away from the camera, which starts on the player's +X side: straight at the west
+// Down runs toward the camera, which starts on the player's +X side: straight at the east
 // outer wall over open ground. The capsule stops 200 short of the wall and stays there.
 TEST_F(Play, RunningIntoAWallStops) {
-  Trace t = run(450, 1, "450 8\n");
+  Trace t = run(450, 1, "450 1\n");
   ASSERT_EQ(t.frames(), 450);
   const int last = t.frames() - 1;
   const double x = t.at(last, "player.x");
-  EXPECT_GE(x, -kInside - 1);
-  EXPECT_LE(x, -kInside + 31);
+  EXPECT_GE(x, kInside - 31);
+  EXPECT_LE(x, kInside + 1);
   EXPECT_EQ(t.at(last, "player.y"), 0);
   for (int f = last - 40; f <= last; ++f) {
     EXPECT_EQ(t.at(f, "player.x"), x) << "still moving at frame " << f;
@@ -126,52 +126,52 @@ TEST_F(Play, RunningIntoAWallStops) {
 }
 
 // The camera starts on the player's +X side and keeps its direction, so up runs toward -X,
-// down toward +X, right toward +Z and left toward -Z. The route climbs the north-east ramps
+// down toward +X, right toward +Z and left toward -Z. The route climbs the northern ramps
 // from the ground to the terrace (400), the tower block (1200) and the summit (2400), then
 // runs off the summit's west edge and lands on the ground 2400 below.
 TEST_F(Play, RampsClimbToTheSummitAndItsEdgeDrops) {
   const char* route =
-      "120 1\n130 4\n"       // to the foot of the first ramp, up it
-      "37 8\n43 4\n133 1\n"  // between the second ramp's guards, up it
-      "70 2\n37 1\n140 4\n"  // clear of the third ramp's guards, up it
-      "120 8\n";             // off the summit
-  Trace t = run(870, 1, route);
-  ASSERT_EQ(t.frames(), 870);
+      "73 1\n77 4\n"  // to the foot of the first ramp, up it
+      "63 8\n66 4\n"  // along the terrace to the second ramp, up it
+      "67 1\n90 4\n"  // along the tower block to the third ramp, up it
+      "160 8\n";      // off the summit
+  Trace t = run(596, 1, route);
+  ASSERT_EQ(t.frames(), 596);
   struct Leg {
     int frame;
     double y;
   };
-  for (Leg leg : {Leg{249, 400}, Leg{462, 1200}, Leg{709, 2400}}) {
+  for (Leg leg : {Leg{149, 400}, Leg{278, 1200}, Leg{435, 2400}}) {
     EXPECT_EQ(t.at(leg.frame, "player.y"), leg.y) << "frame " << leg.frame;
     EXPECT_NE(t.at(leg.frame, "player.mode"), kJump) << "frame " << leg.frame;
   }
   bool fell = false;
-  for (int f = 710; f < t.frames(); ++f) fell = fell || t.at(f, "player.mode") == kJump;
+  for (int f = 436; f < t.frames(); ++f) fell = fell || t.at(f, "player.mode") == kJump;
   EXPECT_TRUE(fell) << "the summit's edge is a ledge";
-  EXPECT_EQ(t.at(869, "player.y"), 0);
-  EXPECT_NE(t.at(869, "player.mode"), kJump);
+  EXPECT_EQ(t.at(595, "player.y"), 0);
+  EXPECT_NE(t.at(595, "player.mode"), kJump);
 }
 
-// The north-west bridge spans x -6600..-3400, z 6000..7000 with its underside 800 above the
-// ground: the player walks under it, and a jump beneath it hits the head at once (feet at
-// 800 - 700 = 100) and comes straight back down.
+// The western bridge spans x -5800..-4800, z 1600..3200 with its underside 800 above the
+// ground: the player walks west under it, and a jump beneath it hits the head at once (feet
+// at 800 - 700 = 100) and comes straight back down.
 TEST_F(Play, WalkUnderTheBridgeAndBumpTheHead) {
-  Trace t = run(440, 1, "167 8\n210 4\n1 14\n62 4\n");
-  ASSERT_EQ(t.frames(), 440);
+  Trace t = run(320, 1, "43 4\n50 8\n37 4\n127 8\n1 18\n62 8\n");
+  ASSERT_EQ(t.frames(), 320);
   double highest = 0;
   bool jumped = false;
-  for (int f = 370; f < t.frames(); ++f) {
-    EXPECT_GT(t.at(f, "player.z"), 6000) << "under the bridge at frame " << f;
-    EXPECT_LT(t.at(f, "player.x"), -3400 - 200) << "frame " << f;
-    EXPECT_GT(t.at(f, "player.x"), -6600 + 200) << "frame " << f;
+  for (int f = 245; f < t.frames(); ++f) {
+    EXPECT_LT(t.at(f, "player.x"), -4800) << "under the bridge at frame " << f;
+    EXPECT_GT(t.at(f, "player.z"), 1600 + 200) << "frame " << f;
+    EXPECT_LT(t.at(f, "player.z"), 3200 - 200) << "frame " << f;
     highest = std::max(highest, t.at(f, "player.y"));
     jumped = jumped || t.at(f, "player.mode") == kJump;
   }
   EXPECT_TRUE(jumped);
   EXPECT_GT(highest, 50);
   EXPECT_LE(highest, 100.01);
-  EXPECT_GT(t.at(439, "player.z"), 7000 + 200) << "walked on out from under the bridge";
-  EXPECT_EQ(t.at(439, "player.y"), 0);
+  EXPECT_LT(t.at(319, "player.x"), -5800 - 200) << "walked on out from under the bridge";
+  EXPECT_EQ(t.at(319, "player.y"), 0);
 }
 
 // The player runs across the view (camera turned a quarter), seen from the side. Drawn with

@@ -1,13 +1,15 @@
-// The collision test stage: a walled 20,000 x 20,000 yard with a climb of ramps and platforms,
-// a bridge, an overhang, steps, pillars and a tall beacon tower.
+// The collision test stage: a walled octagonal yard under a sky, with a climb of ramps and
+// platforms, a bridge, an overhang, steps, pillars and a tall beacon tower.
 #pragma once
 
 #include "mqo_writer.h"
 
 namespace assetgen {
 
-constexpr double kStageHalfSize = 10000;  // the outer walls' inner faces lie at +-10000
-constexpr double kOuterWallHeight = 5000;
+constexpr double kYardInradius = 8400;  // the outer walls' inner faces lie this far from the middle
+constexpr double kOuterWallHeight = 6500;
+constexpr double kSkyRimHeight = 7500;    // the sky's band above the walls ends here
+constexpr double kSkyApexHeight = 11000;  // the sky's tent rises to this above the middle
 
 MqoDocument buildStage();
 

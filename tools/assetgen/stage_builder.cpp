@@ -13,6 +13,48 @@ std::vector<double> splits(double length, double target) {
   return t;
 }
 
+// The (x, z) edges of the columns of a wall along a-b (length len) over the stretch s0..s1
+// from a, at most `column` apart. Walls and roofs both take their corners from here.
+std::vector<std::pair<double, double>> columnEdges(double ax, double az, double bx, double bz,
+                                                   double len, double s0, double s1,
+                                                   double column) {
+  std::vector<std::pair<double, double>> edges;
+  for (double t : splits(s1 - s0, column)) {
+    const double s = lerp(s0, s1, t) / len;
+    edges.push_back({lerp(ax, bx, s), lerp(az, bz, s)});
+  }
+  return edges;
+}
+
+// The point where the segment a-b crosses the line through p and q, computed from the end of
+// the segment that sorts first, so a cell edge shared by two cells gives both the same point.
+std::pair<double, double> crossing(std::pair<double, double> a, std::pair<double, double> b,
+                                   std::pair<double, double> p, std::pair<double, double> q) {
+  if (b < a) std::swap(a, b);
+  const double ex = q.first - p.first, ez = q.second - p.second;
+  const double sa = ex * (a.second - p.second) - ez * (a.first - p.first);
+  const double sb = ex * (b.second - p.second) - ez * (b.first - p.first);
+  const double t = sa / (sa - sb);
+  return {lerp(a.first, b.first, t), lerp(a.second, b.second, t)};
+}
+
+// The part of a convex polygon on the left of the directed line p->q (x east, z north).
+Outline clipLeftOf(const Outline& polygon, std::pair<double, double> p,
+                   std::pair<double, double> q) {
+  auto side = [&](std::pair<double, double> v) {
+    return (q.first - p.first) * (v.second - p.second) -
+           (q.second - p.second) * (v.first - p.first);
+  };
+  Outline out;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const auto a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+    const double sa = side(a), sb = side(b);
+    if (sa >= 0) out.push_back(a);
+    if ((sa > 0 && sb < 0) || (sa < 0 && sb > 0)) out.push_back(crossing(a, b, p, q));
+  }
+  return out;
+}
+
 }  // namespace
 
 void StageBuilder::beginObject(const std::string& name) {
@@ -71,6 +113,43 @@ void StageBuilder::floorGrid(double x0, double x1, double z0, double z1, const H
   }
 }
 
+void StageBuilder::floorInside(const Outline& outline, double cell, int material) {
+  double x0 = outline[0].first, x1 = x0, z0 = outline[0].second, z1 = z0;
+  double area = 0;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const auto [x, z] = outline[i];
+    const auto [nx, nz] = outline[(i + 1) % outline.size()];
+    x0 = std::min(x0, x), x1 = std::max(x1, x), z0 = std::min(z0, z), z1 = std::max(z1, z);
+    area += x * nz - nx * z;
+  }
+  std::vector<double> tx = splits(x1 - x0, cell), tz = splits(z1 - z0, cell);
+  for (size_t i = 0; i + 1 < tx.size(); ++i) {
+    for (size_t j = 0; j + 1 < tz.size(); ++j) {
+      const double xa = lerp(x0, x1, tx[i]), xb = lerp(x0, x1, tx[i + 1]);
+      const double za = lerp(z0, z1, tz[j]), zb = lerp(z0, z1, tz[j + 1]);
+      // The cell's corners in the same order as floorGrid's quads, then what lies inside.
+      Outline part{{xa, za}, {xa, zb}, {xb, zb}, {xb, za}};
+      for (size_t k = 0; k < outline.size() && part.size() >= 3; ++k) {
+        const auto p = outline[k], q = outline[(k + 1) % outline.size()];
+        part = area > 0 ? clipLeftOf(part, p, q) : clipLeftOf(part, q, p);
+      }
+      if (part.size() < 3) continue;
+      auto uvOf = [&](std::pair<double, double> v, double uv[2]) {
+        uv[0] = (v.first - xa) / (xb - xa);
+        uv[1] = (zb - v.second) / (zb - za);
+      };
+      for (size_t k = 1; k + 1 < part.size(); ++k) {
+        double uv[3][2];
+        uvOf(part[0], uv[0]);
+        uvOf(part[k], uv[1]);
+        uvOf(part[k + 1], uv[2]);
+        triangle({part[0].first, 0, part[0].second}, {part[k].first, 0, part[k].second},
+                 {part[k + 1].first, 0, part[k + 1].second}, uv, material, {0, 1, 0});
+      }
+    }
+  }
+}
+
 void StageBuilder::wall(double ax, double az, double bx, double bz, const HeightFn& bottom,
                         const HeightFn& top, V3 outward, double column, double row, int material,
                         const Gaps& gaps) {
@@ -90,12 +169,11 @@ void StageBuilder::wall(double ax, double az, double bx, double bz, const Height
     spans = next;
   }
   for (auto [s0, s1] : spans) {
-    std::vector<double> cols = splits(s1 - s0, column);
-    for (size_t c = 0; c + 1 < cols.size(); ++c) {
-      double sa = lerp(s0, s1, cols[c]) / len, sb = lerp(s0, s1, cols[c + 1]) / len;
+    const auto edges = columnEdges(ax, az, bx, bz, len, s0, s1, column);
+    for (size_t c = 0; c + 1 < edges.size(); ++c) {
       // Both corners of a column edge share one (x, z): the edge is exactly vertical.
-      double xa = lerp(ax, bx, sa), za = lerp(az, bz, sa);
-      double xb = lerp(ax, bx, sb), zb = lerp(az, bz, sb);
+      const auto [xa, za] = edges[c];
+      const auto [xb, zb] = edges[c + 1];
       double ba = bottom(xa, za), ta = top(xa, za), bb = bottom(xb, zb), tb = top(xb, zb);
       double tall = std::max(ta - ba, tb - bb);
       if (tall <= 1e-9) continue;
@@ -137,8 +215,8 @@ void StageBuilder::box(const Box& b, double cell, double column, double row) {
          shift(b.gaps[kNorth], b.x0));
 }
 
-void StageBuilder::prism(const std::vector<std::pair<double, double>>& footprint, double bottom,
-                         double top, int topMaterial, int sideMaterial, double row) {
+void StageBuilder::prism(const Outline& footprint, double bottom, double top, int topMaterial,
+                         int sideMaterial, double row) {
   double cx = 0, cz = 0;
   for (auto [x, z] : footprint) {
     cx += x;
@@ -161,6 +239,29 @@ void StageBuilder::prism(const std::vector<std::pair<double, double>>& footprint
     for (int k = 0; k < 3; ++k)
       for (int c = 0; c < 2; ++c) clamped[k][c] = std::clamp(uv[k][c], 0.0, 1.0);
     triangle({cx, top, cz}, {ax, top, az}, {bx, top, bz}, clamped, topMaterial, {0, 1, 0});
+  }
+}
+
+void StageBuilder::tent(const Outline& outline, double rim, double apex, double column, double span,
+                        int material) {
+  auto uvOf = [span](double x, double z, double uv[2]) {
+    uv[0] = 0.5 + x / (2 * span);
+    uv[1] = 0.5 - z / (2 * span);
+  };
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const auto [ax, az] = outline[i];
+    const auto [bx, bz] = outline[(i + 1) % outline.size()];
+    const double len = std::hypot(bx - ax, bz - az);
+    const auto edges = columnEdges(ax, az, bx, bz, len, 0, len, column);
+    for (size_t c = 0; c + 1 < edges.size(); ++c) {
+      const auto [xa, za] = edges[c];
+      const auto [xb, zb] = edges[c + 1];
+      double uv[3][2];
+      uvOf(0, 0, uv[0]);
+      uvOf(xa, za, uv[1]);
+      uvOf(xb, zb, uv[2]);
+      triangle({0, apex, 0}, {xa, rim, za}, {xb, rim, zb}, uv, material, {0, -1, 0});
+    }
   }
 }
 

@@ -15,7 +15,8 @@
 namespace assetgen {
 
 using HeightFn = std::function<double(double x, double z)>;
-using Gaps = std::vector<std::pair<double, double>>;  // omitted stretches along a side
+using Gaps = std::vector<std::pair<double, double>>;     // omitted stretches along a side
+using Outline = std::vector<std::pair<double, double>>;  // (x, z) corners in order around a shape
 
 // Sides of an axis-aligned box, by the direction their face looks.
 enum Side { kWest, kEast, kSouth, kNorth };  // -X, +X, -Z, +Z
@@ -45,14 +46,23 @@ class StageBuilder {
   // mapping the whole texture.
   void floorGrid(double x0, double x1, double z0, double z1, const HeightFn& height, double cell,
                  int material, bool up);
+  // Flat floor at height 0 over a convex outline, in the cells of a grid of at most `cell`
+  // units over its bounds; cells the outline cuts keep only their part inside it.
+  void floorInside(const Outline& outline, double cell, int material);
   // A vertical wall above the line from a to b (x, z), between bottom and top, looking along
   // outward (horizontal), in columns of at most `column` and rows of at most `row` units.
   void wall(double ax, double az, double bx, double bz, const HeightFn& bottom, const HeightFn& top,
             V3 outward, double column, double row, int material, const Gaps& gaps = {});
   void box(const Box& b, double cell = 700, double column = 800, double row = 800);
   // Upright prism over a convex footprint (x, z pairs in order around it).
-  void prism(const std::vector<std::pair<double, double>>& footprint, double bottom, double top,
-             int topMaterial, int sideMaterial, double row = 800);
+  void prism(const Outline& footprint, double bottom, double top, int topMaterial, int sideMaterial,
+             double row = 800);
+  // A roof seen from below over a convex outline whose centre is the origin: a fan of
+  // triangles from the apex above the origin down to the outline at `rim`, its edges split at
+  // the same points as a wall of `column` along the outline, so the two meet without cracks.
+  // The texture lies flat over it, its square spanning -span..span in x and z.
+  void tent(const Outline& outline, double rim, double apex, double column, double span,
+            int material);
   // Flat-topped slab whose free sides slope inward down to a smaller underside, so nothing of
   // it is a wall. inset[side] is how far the underside edge lies inside the top edge; a side
   // with a negative inset is attached to something and is not built.

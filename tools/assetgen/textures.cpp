@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "geometry.h"
+
 namespace assetgen {
 namespace {
 
@@ -78,14 +80,66 @@ Picture panels() {
   });
 }
 
+// The sky's colours: haze just above the walls, the blue of the sky's rim, the zenith's blue.
+constexpr double kHaze[3] = {214, 224, 236};
+constexpr double kRimBlue[3] = {128, 172, 226};
+constexpr double kZenithBlue[3] = {62, 118, 204};
+
+Rgba mix(const double a[3], const double b[3], double t) {
+  auto c = [&](int i) { return static_cast<uint8_t>(std::lround(lerp(a[i], b[i], t))); };
+  return {c(0), c(1), c(2), 255};
+}
+
+// The band of sky between the walls' top (bottom row) and the roof's rim (top row): haze
+// turning into the rim's blue, the same across, so its columns join seamlessly.
+Picture skyBand() {
+  Picture p(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    const double up = 1 - (y + 0.5) / kSize;
+    for (int x = 0; x < kSize; ++x) p.at(x, y) = mix(kHaze, kRimBlue, smoothstep(0, 1, up));
+  }
+  return p;
+}
+
+// Smooth noise in 0..1: values on a lattice of `cells` squares across the picture, blended
+// with smoothstep weights.
+double valueNoise(double u, double v, int cells, int seed) {
+  const double x = u * cells, y = v * cells;
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const double fx = smoothstep(0, 1, x - x0), fy = smoothstep(0, 1, y - y0);
+  auto at = [&](int i, int j) { return (grain(i, j, seed) + 6) / 12.0; };
+  return lerp(lerp(at(x0, y0), at(x0 + 1, y0), fx), lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx),
+              fy);
+}
+
+// The roof of the sky, seen from below and laid flat over the whole yard: the zenith's blue in
+// the middle lightening to the rim's blue at the edges, with clouds that thin out toward the
+// rim so the roof meets the band below it in one colour.
+Picture clouds() {
+  constexpr int kCloudSize = 256;
+  Picture p(kCloudSize, kCloudSize);
+  for (int y = 0; y < kCloudSize; ++y) {
+    for (int x = 0; x < kCloudSize; ++x) {
+      const double u = (x + 0.5) / kCloudSize, v = (y + 0.5) / kCloudSize;
+      const double r = std::sqrt((2 * u - 1) * (2 * u - 1) + (2 * v - 1) * (2 * v - 1));
+      const Rgba sky = mix(kZenithBlue, kRimBlue, smoothstep(0, 1, r));
+      const double n = 0.55 * valueNoise(u, v, 6, 11) + 0.3 * valueNoise(u, v, 14, 12) +
+                       0.15 * valueNoise(u, v, 34, 13);
+      const double cover = smoothstep(0.5, 0.68, n) * (1 - smoothstep(0.55, 0.9, r));
+      const double white[3] = {246, 248, 252};
+      const double base[3] = {double(sky.r), double(sky.g), double(sky.b)};
+      p.at(x, y) = mix(base, white, cover);
+    }
+  }
+  return p;
+}
+
 }  // namespace
 
 std::vector<StageTexture> buildStageTextures() {
-  return {{"checker.tga", checker()},
-          {"tiles.tga", tiles()},
-          {"stripes.tga", stripes()},
-          {"bricks.tga", bricks()},
-          {"panels.tga", panels()}};
+  return {{"checker.tga", checker()}, {"tiles.tga", tiles()},   {"stripes.tga", stripes()},
+          {"bricks.tga", bricks()},   {"panels.tga", panels()}, {"sky.tga", skyBand()},
+          {"clouds.tga", clouds()}};
 }
 
 }  // namespace assetgen

@@ -49,37 +49,17 @@ const float kPitches[] = {-CamPitchLimit, 0, CamPitchLimit};
 constexpr int kViewsPerSpot = kYaws * 3;
 
 struct Counts {
-  int clear = 0;        // black pixels (the colour the frame was cleared to) with a black neighbour
-  int specks = 0;       // black pixels standing alone
+  int clear = 0;        // pixels still black, the colour the frame was cleared to
   int sky = 0;          // pixels of the sky's blues
-  int firstClear = -1;  // index of the first of `clear`, top row first
+  int firstClear = -1;  // index of the first black pixel, top row first
 };
 
-// A stage cut by the far plane or open to the void shows black areas. A lone black pixel is
-// the software rasteriser's: it now and then leaves one where a floor crosses the near plane
-// a few units from the eye; those are counted apart.
-Counts CountPixels(const std::vector<uint8_t>& rgba, int width, int height) {
-  auto black = [&](int x, int y) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return false;
-    const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-    return p[0] == 0 && p[1] == 0 && p[2] == 0;
-  };
+Counts CountPixels(const std::vector<uint8_t>& rgba) {
   Counts c;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-      if (p[2] >= 180 && p[2] > p[0] + 20 && p[2] > p[1]) ++c.sky;
-      if (!black(x, y)) continue;
-      bool alone = true;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-          alone = alone && ((dx == 0 && dy == 0) || !black(x + dx, y + dy));
-      if (alone) {
-        ++c.specks;
-      } else if (c.clear++ == 0) {
-        c.firstClear = y * width + x;
-      }
-    }
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const int r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
+    if (r == 0 && g == 0 && b == 0 && c.clear++ == 0) c.firstClear = static_cast<int>(i / 4);
+    if (b >= 180 && b > r + 20 && b > g) ++c.sky;
   }
   return c;
 }
@@ -93,7 +73,7 @@ TEST(SkyCapture, NoClearColourFromAnySpotAtAnyYawOrPitchLimit) {
   // Frame k shows view k - 1: the player stands at the spot, the camera at the view's angles.
   const int views = static_cast<int>(std::size(kSpots)) * kViewsPerSpot;
   std::vector<Counts> seen(views);
-  int characterEdgePixels = 0, specks = 0;
+  int characterEdgePixels = 0;
   mirage::ScriptHooks hooks;
   hooks.beforePump = [&](int frame) {
     if (frame > views) {
@@ -113,8 +93,8 @@ TEST(SkyCapture, NoClearColourFromAnySpotAtAnyYawOrPitchLimit) {
     int width = 0, height = 0;
     ASSERT_TRUE(mirage::gfxReadTarget(&rgba, &width, &height));
     ASSERT_EQ(rgba.size(), static_cast<size_t>(width) * height * 4);
-    Counts counts = CountPixels(rgba, width, height);
-    if (counts.clear + counts.specks > 0) {
+    Counts counts = CountPixels(rgba);
+    if (counts.clear > 0) {
       // Again with every character out of sight below the stage (the next frame's steps put
       // them back).
       Vec3 feet[1 + WandererCount];
@@ -128,8 +108,8 @@ TEST(SkyCapture, NoClearColourFromAnySpotAtAnyYawOrPitchLimit) {
       DrawFrame();
       for (int a = 0; a < 1 + WandererCount; ++a) actors[a]->pos = feet[a];
       ASSERT_TRUE(mirage::gfxReadTarget(&rgba, &width, &height));
-      const Counts stageOnly = CountPixels(rgba, width, height);
-      characterEdgePixels += counts.clear + counts.specks - stageOnly.clear - stageOnly.specks;
+      const Counts stageOnly = CountPixels(rgba);
+      characterEdgePixels += counts.clear - stageOnly.clear;
       counts = stageOnly;
     }
     seen[frame - 1] = counts;
@@ -148,16 +128,12 @@ TEST(SkyCapture, NoClearColourFromAnySpotAtAnyYawOrPitchLimit) {
     for (int angle = 0; angle < kViewsPerSpot; ++angle) {
       const Counts& c = seen[spot * kViewsPerSpot + angle];
       EXPECT_EQ(c.clear, 0) << "yaw step " << angle % kYaws << ", pitch " << kPitches[angle / kYaws]
-                            << ", first at x " << c.firstClear % 640 << " y " << c.firstClear / 640
-                            << ", " << c.specks << " alone";
+                            << ", first at x " << c.firstClear % 640 << " y " << c.firstClear / 640;
       if (c.sky > 0) ++skyViews;
-      specks += c.specks;
     }
     EXPECT_GT(skyViews, 0) << "the sky is never seen";
   }
-  std::printf("%d frames: %d black pixels on the characters' edges, %d lone black pixels\n", views,
-              characterEdgePixels, specks);
-  EXPECT_LE(specks, views / 20) << "lone black pixels are no longer rare";
+  std::printf("%d frames: %d black pixels on the characters' edges\n", views, characterEdgePixels);
 }
 
 }  // namespace

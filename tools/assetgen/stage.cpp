@@ -147,10 +147,10 @@ Outline octagon(double inradius) {
 }
 
 // The ground reaches a little past the walls' foot, so no crack shows between the two; 17,500
-// across, its cells are 500 wide, on whole numbers.
+// across, its cells are 625 wide, on whole numbers.
 void ground(StageBuilder& s) {
   s.beginObject("ground");
-  s.floorInside(octagon(kYardInradius + 350), 500, kGround);
+  s.floorInside(octagon(kYardInradius + 350), 625, kGround);
 }
 
 // The walls face into the yard.
@@ -168,18 +168,13 @@ void outerWalls(StageBuilder& s) {
 }
 
 // Above the walls a band of sky up to the rim, and the tent of sky from the rim to the apex.
-// Its columns split where the walls' columns do, so no crack opens between them.
+// Its columns split where the walls' columns do, so no crack opens between them. The band
+// shows only the middle half of its texture's height: the wrapped rows at the texture's top
+// and bottom edge would blend haze and blue into a line along the band's edges.
 void sky(StageBuilder& s) {
   s.beginObject("sky");
   const Outline yard = octagon(kYardInradius);
-  HeightFn bottom = [](double, double) { return kOuterWallHeight; };
-  HeightFn rim = [](double, double) { return kSkyRimHeight; };
-  for (size_t i = 0; i < yard.size(); ++i) {
-    const auto [ax, az] = yard[i];
-    const auto [bx, bz] = yard[(i + 1) % yard.size()];
-    const V3 inward = normalized(V3{-(ax + bx), 0, -(az + bz)});
-    s.wall(ax, az, bx, bz, bottom, rim, inward, 1000, kSkyRimHeight, kSkyBand);
-  }
+  s.band(yard, kOuterWallHeight, kSkyRimHeight, 1000, 0.25, 0.75, kSkyBand);
   s.tent(yard, kSkyRimHeight, kSkyApexHeight, 1000, kYardInradius, kSkyRoof);
 }
 

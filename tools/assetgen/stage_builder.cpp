@@ -242,6 +242,24 @@ void StageBuilder::prism(const Outline& footprint, double bottom, double top, in
   }
 }
 
+void StageBuilder::band(const Outline& outline, double bottom, double top, double column, double v0,
+                        double v1, int material) {
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const auto [ax, az] = outline[i];
+    const auto [bx, bz] = outline[(i + 1) % outline.size()];
+    const V3 inward = normalized(V3{-(ax + bx), 0, -(az + bz)});
+    const double len = std::hypot(bx - ax, bz - az);
+    const auto edges = columnEdges(ax, az, bx, bz, len, 0, len, column);
+    for (size_t c = 0; c + 1 < edges.size(); ++c) {
+      const auto [xa, za] = edges[c];
+      const auto [xb, zb] = edges[c + 1];
+      const V3 p[4] = {{xa, bottom, za}, {xa, top, za}, {xb, top, zb}, {xb, bottom, zb}};
+      const double uv[4][2] = {{0, v1}, {0, v0}, {1, v0}, {1, v1}};
+      quad(p, uv, material, inward);
+    }
+  }
+}
+
 void StageBuilder::tent(const Outline& outline, double rim, double apex, double column, double span,
                         int material) {
   auto uvOf = [span](double x, double z, double uv[2]) {

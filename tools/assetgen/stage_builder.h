@@ -57,6 +57,11 @@ class StageBuilder {
   // Upright prism over a convex footprint (x, z pairs in order around it).
   void prism(const Outline& footprint, double bottom, double top, int topMaterial, int sideMaterial,
              double row = 800);
+  // Upright faces along a convex outline around the origin, looking in, from `bottom` to
+  // `top`, in columns split as a wall of `column` along it is; the texture's rows v0 at the
+  // top to v1 at the bottom, so its wrapped edges can be kept out of sight.
+  void band(const Outline& outline, double bottom, double top, double column, double v0, double v1,
+            int material);
   // A roof seen from below over a convex outline whose centre is the origin: a fan of
   // triangles from the apex above the origin down to the outline at `rim`, its edges split at
   // the same points as a wall of `column` along the outline, so the two meet without cracks.

@@ -90,12 +90,13 @@ Rgba mix(const double a[3], const double b[3], double t) {
   return {c(0), c(1), c(2), 255};
 }
 
-// The band of sky between the walls' top (bottom row) and the roof's rim (top row): haze
-// turning into the rim's blue, the same across, so its columns join seamlessly.
+// The band of sky between the walls' top and the roof's rim, which shows the middle half of
+// its rows: haze at the bottom turning into the rim's blue at the top, the same across, so its
+// columns join seamlessly; the quarters above and below hold the end colours.
 Picture skyBand() {
   Picture p(kSize, kSize);
   for (int y = 0; y < kSize; ++y) {
-    const double up = 1 - (y + 0.5) / kSize;
+    const double up = clamp01((0.75 - (y + 0.5) / kSize) * 2);
     for (int x = 0; x < kSize; ++x) p.at(x, y) = mix(kHaze, kRimBlue, smoothstep(0, 1, up));
   }
   return p;

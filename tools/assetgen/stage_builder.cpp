@@ -248,7 +248,7 @@ void StageBuilder::band(const Outline& outline, double bottom, double top, doubl
     const auto [ax, az] = outline[i];
     const auto [bx, bz] = outline[(i + 1) % outline.size()];
     const V3 inward = normalized(V3{-(ax + bx), 0, -(az + bz)});
-    const double len = std::hypot(bx - ax, bz - az);
+    const double len = std::sqrt((bx - ax) * (bx - ax) + (bz - az) * (bz - az));
     const auto edges = columnEdges(ax, az, bx, bz, len, 0, len, column);
     for (size_t c = 0; c + 1 < edges.size(); ++c) {
       const auto [xa, za] = edges[c];
@@ -269,7 +269,7 @@ void StageBuilder::tent(const Outline& outline, double rim, double apex, double 
   for (size_t i = 0; i < outline.size(); ++i) {
     const auto [ax, az] = outline[i];
     const auto [bx, bz] = outline[(i + 1) % outline.size()];
-    const double len = std::hypot(bx - ax, bz - az);
+    const double len = std::sqrt((bx - ax) * (bx - ax) + (bz - az) * (bz - az));
     const auto edges = columnEdges(ax, az, bx, bz, len, 0, len, column);
     for (size_t c = 0; c + 1 < edges.size(); ++c) {
       const auto [xa, za] = edges[c];

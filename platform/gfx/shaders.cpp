@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/file_kind.h"
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
 #include "platform/device/asset_folders.h"
@@ -294,8 +295,16 @@ int loadUserShader(const char* file, GLenum stage) {
     logLine("%s: cannot load the %s, the renderer is not running", file, what);
     return -1;
   }
-  std::string body, searched;
-  if (!readFile(findAsset(file, &searched).c_str(), &body)) {
+  std::string searched;
+  const std::string path = findAsset(file, &searched);
+  // A device (/dev/zero, NUL) would be read for ever.
+  const std::string notAFile = notARegularFile(path);
+  if (!notAFile.empty()) {
+    logFailure("%s: cannot load the %s: %s", file, what, notAFile.c_str());
+    return -1;
+  }
+  std::string body;
+  if (!readFile(path.c_str(), &body)) {
     logFailure("%s: cannot open the %s file%s", file, what, lookedIn(searched).c_str());
     return -1;
   }

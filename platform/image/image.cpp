@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/file_kind.h"
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
 #include "platform/device/asset_folders.h"
@@ -98,13 +99,9 @@ std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::
 
 std::shared_ptr<Image> decodeImageFile(const std::string& path, std::string* error) {
   // A folder or a device would be read as an empty or an endless file.
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    if (error) {
-      *error = std::filesystem::is_directory(status) ? "is a folder, not a file"
-                                                     : "not a regular file";
-    }
+  const std::string notAFile = notARegularFile(path);
+  if (!notAFile.empty()) {
+    if (error) *error = notAFile;
     return nullptr;
   }
   std::ifstream in(path, std::ios::binary);

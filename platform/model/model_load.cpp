@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/core/file_kind.h"
 #include "platform/core/log.h"
 #include "platform/model/model_data.h"
 #include "platform/model/mqo/mqo_reader.h"
@@ -19,13 +20,8 @@ constexpr long kMaxModelFileBytes = 512L * 1024 * 1024;
 
 bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
   // A folder opens like a file here and claims an absurd size; a device never ends.
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    *error = std::filesystem::is_directory(status) ? "is a folder, not a file"
-                                                   : "not a regular file";
-    return false;
-  }
+  *error = notARegularFile(path);
+  if (!error->empty()) return false;
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     *error = "cannot open the file";

@@ -68,6 +68,16 @@ TEST_F(Shaders, FailuresGiveMinusOneAndOneLogLineNamingTheFile) {
     EXPECT_NE(logText().find(path), std::string::npos) << logText();
   }
   EXPECT_EQ(loadVertexShader(nullptr), -1);
+  // A device is refused before reading: /dev/zero would be read until memory ran out.
+#ifdef _WIN32
+  const char* device = "CON";
+#else
+  const char* device = "/dev/zero";
+#endif
+  EXPECT_EQ(loadPixelShader(device), -1);
+  const std::string refused =
+      std::string(device) + ": cannot load the pixel shader: not a regular file";
+  EXPECT_NE(logText().find(refused), std::string::npos) << logText();
 }
 
 // The platform's prelude comes before the file's text, but a compile error names the line of

@@ -1,13 +1,22 @@
-// Names that are not files: a folder given as a model or image, and a model whose texture name
-// leads to a device that never ends. Each load fails (or goes untextured) with a reason.
+// Names that are not files: a folder or a device given as a model or image, and a model whose
+// texture name leads to a device that never ends. Each load fails (or goes untextured) with a
+// reason, before reading.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 #include "platform/image/image.h"
 #include "platform/model/model_data.h"
+#include "support/portable.h"
 
 namespace {
 
@@ -16,9 +25,8 @@ namespace fs = std::filesystem;
 class BadPaths : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "mirage-paths-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = testsupport::makeTempFolder("mirage-paths");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
@@ -32,6 +40,38 @@ TEST_F(BadPaths, AFolderIsNoModelAndNoImage) {
   error.clear();
   EXPECT_EQ(mirage::decodeImageFile((dir_ / "stage.mqo").string(), &error), nullptr);
   EXPECT_EQ(error, "is a folder, not a file");
+}
+
+// The system's devices and a pipe, which read as empty, never end or wait for a writer.
+TEST_F(BadPaths, ADeviceOrAPipeIsNoModelAndNoImage) {
+  std::vector<std::string> devices = {testsupport::kNullDevice};
+#ifdef _WIN32
+  // Reserved names are devices in every folder and with any extension.
+  devices.push_back("CON");
+  devices.push_back((dir_ / "nul.txt").string());
+  devices.push_back((dir_ / "aux.png").string());
+  const std::string pipe = "\\\\.\\pipe\\" + dir_.filename().string();
+  const HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                         PIPE_UNLIMITED_INSTANCES, 512, 512, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  devices.push_back(pipe);
+#else
+  devices.push_back("/dev/zero");
+  const std::string pipe = (dir_ / "pipe.x").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  devices.push_back(pipe);
+#endif
+  for (const std::string& device : devices) {
+    std::string error;
+    EXPECT_EQ(mirage::loadModelData(device, &error), nullptr) << device;
+    EXPECT_EQ(error, "not a regular file") << device;
+    error.clear();
+    EXPECT_EQ(mirage::decodeImageFile(device, &error), nullptr) << device;
+    EXPECT_EQ(error, "not a regular file") << device;
+  }
+#ifdef _WIN32
+  CloseHandle(server);
+#endif
 }
 
 TEST_F(BadPaths, ATextureThatIsADeviceIsNotRead) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tools/common/binary_output.h"
 #include "tools/common/printable.h"
 
 namespace toolcli {
@@ -23,6 +24,7 @@ std::string leftOver(const CLI::App& app) {
 }  // namespace
 
 int parse(CLI::App& app, const char* usage, int argc, const char* const* argv) {
+  useBinaryStandardOutput();
   // Unknown options are collected rather than thrown, so that they are named even when a
   // required option is missing too (a mistyped required option is the usual reason).
   app.allow_extras();

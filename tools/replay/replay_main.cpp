@@ -1,7 +1,5 @@
 // mirage-replay: runs the real game loop on the script device for a fixed number of frames,
 // with scripted input and a fixed random seed, and writes a per-frame trace and captures.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -61,7 +59,9 @@ int main(int argc, char** argv) {
     TraceWriteHeader(trace);
   }
   for (replay::Capture& c : options.captures) c.path = std::filesystem::absolute(c.path).string();
-  if (chdir(options.assets.c_str()) != 0) {
+  std::error_code entered;
+  std::filesystem::current_path(options.assets, entered);
+  if (entered) {
     fail(options.assets + ": cannot enter the assets folder");
     if (trace) std::fclose(trace);
     return 2;

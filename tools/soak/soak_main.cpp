@@ -8,16 +8,13 @@
 // 2000-2099 (from the middle of a run shorter than 4000 frames) to the last 100 frames. It
 // prints each check with its limit and what it measured. Exit 0 when every check holds, 1 when
 // one does not (with a line per failure on stderr), 2 for bad arguments.
-#include <malloc.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +22,7 @@
 #include "game/control/wanderers.h"
 #include "game/game.h"
 #include "platform/collision/collision_data.h"
+#include "platform/core/process_memory.h"
 #include "platform/core/random.h"
 #include "platform/device/script/script_device.h"
 #include "platform/image/image.h"
@@ -46,19 +44,6 @@ const char kUsage[] =
     "  --assets DIR   folder with the game's assets (Log.txt is written there)\n"
     "  --frames N     frames to run, from 1200 to 100000000\n"
     "  --seed S       seed of the game's random numbers and of the input (default 1)\n";
-
-// Resident set size in bytes (Linux).
-long long residentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  long long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
-long long heapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<long long>(info.uordblks + info.hblkhd);
-}
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -96,7 +81,9 @@ int main(int argc, char** argv) {
   app.add_option("--frames", frames)->required()->check(toolcli::wholeNumber(1200, 100000000));
   app.add_option("--seed", seed)->check(toolcli::wholeNumber(0, 4294967295LL));
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
-  if (chdir(assets.c_str()) != 0) {
+  std::error_code entered;
+  std::filesystem::current_path(assets, entered);
+  if (entered) {
     toolcli::printError("mirage-soak", assets + ": cannot enter the assets folder");
     return 2;
   }
@@ -162,12 +149,12 @@ int main(int argc, char** argv) {
     // The driver allocates and frees megabytes within a frame, so each figure is the lowest
     // seen over a window of frames: from the baseline frame, and the last 100.
     if (frame >= baselineFrame && frame < baselineFrame + kWindow) {
-      baseHeap = std::min(baseHeap, heapInUse());
-      baseResident = std::min(baseResident, residentBytes());
+      baseHeap = std::min(baseHeap, mirage::heapBytesInUse());
+      baseResident = std::min(baseResident, mirage::residentBytes());
     }
     if (frame > frames - kWindow) {
-      endHeap = std::min(endHeap, heapInUse());
-      endResident = std::min(endResident, residentBytes());
+      endHeap = std::min(endHeap, mirage::heapBytesInUse());
+      endResident = std::min(endResident, mirage::residentBytes());
     }
   };
 

@@ -1,5 +1,5 @@
-// The script device's surface on the desktop: a hidden window on SDL's offscreen video driver,
-// which still gives a real GL context (Mesa's software driver), without vsync.
+// The script device's surface on the desktop: a hidden window on SDL's offscreen video driver
+// (on Windows its windows driver), which still gives a real GL context, without vsync.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -42,10 +42,16 @@ void waitForFrames(FrameWait wait) {
 }  // namespace
 
 bool scriptSurfaceOpen() {
-  // The offscreen driver whatever SDL_VIDEODRIVER says: this device never shows a window.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  // This device never shows a window, whatever SDL_VIDEODRIVER says: SDL's offscreen driver,
+  // or on Windows (which has no offscreen GL) a window of the windows driver kept hidden.
+#ifdef _WIN32
+  const char* driver = "windows";
+#else
+  const char* driver = "offscreen";
+#endif
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    logLine("cannot start SDL's offscreen video: %s", SDL_GetError());
+    logLine("cannot start SDL's %s video: %s", driver, SDL_GetError());
     return false;
   }
   if (!glWindowOpen(&gWindow, SDL_WINDOW_HIDDEN)) {

@@ -1,8 +1,6 @@
 // mirage-collide as a stage author runs it: its answers equal testing every polygon of the
 // same model, malformed lines are reported and skipped, bad arguments and models fail.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "platform/collision/collision_data.h"
 #include "platform/model/model_data.h"
 #include "stage_support.h"
+#include "support/portable.h"
 
 namespace {
 
@@ -37,11 +36,8 @@ std::string readFile(const fs::path& path) {
 class CollideTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("mirage-collide-" + std::to_string(getpid()) + "-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testsupport::makeTempFolder("mirage-collide");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -50,8 +46,7 @@ class CollideTool : public ::testing::Test {
     const std::string cmd = kTool + " " + args + " < " + (dir_ / "in.txt").string() + " > " +
                             (dir_ / "out.txt").string() + " 2> " + (dir_ / "err.txt").string();
     ToolRun r;
-    const int status = std::system(cmd.c_str());
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.exitCode = testsupport::exitCodeOf(std::system(cmd.c_str()));
     r.out = readFile(dir_ / "out.txt");
     r.err = readFile(dir_ / "err.txt");
     return r;

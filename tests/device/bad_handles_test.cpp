@@ -20,8 +20,8 @@ class BadHandles : public ::testing::Test {
     mirage::scriptDeviceEnable();
     ASSERT_EQ(libInit(), 0);
     opened_ = true;
-    model_ = loadModel((kAssets / "DxChara.x").c_str());
-    image_ = loadImage((kAssets / "Shadow.tga").c_str(), 0);
+    model_ = loadModel((kAssets / "DxChara.x").string().c_str());
+    image_ = loadImage((kAssets / "Shadow.tga").string().c_str(), 0);
     screen_ = createScreen(64, 64, 0);
     ASSERT_GT(model_, 0);
     ASSERT_GT(image_, 0);

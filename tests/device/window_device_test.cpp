@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/device/sdl/sdl_options.h"
 #include "platform/platform.h"
+#include "support/portable.h"
 #include "work_folder.h"
 
 namespace {
@@ -338,7 +341,7 @@ TEST_F(WindowDevice, PausedByPUntilPressedAgainOrEscape) {
 TEST(WindowDeviceStart, RefusesADriverThatShowsNothing) {
   WorkFolder folder;
   mirage::setSdlOptions(mirage::SdlOptions{});
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  testsupport::setEnvironment("SDL_VIDEODRIVER", "offscreen");
   EXPECT_EQ(libInit(), -1);
   const std::string log = folder.read("Log.txt");
   EXPECT_NE(log.find("no display to open the window on"), std::string::npos) << log;
@@ -348,7 +351,10 @@ TEST(WindowDeviceStart, RefusesADriverThatShowsNothing) {
 TEST(WindowDeviceStart, FailureCleansUpAndAllowsAnotherStart) {
   WorkFolder folder;
   mirage::setSdlOptions(mirage::SdlOptions{false, true});
-  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  // The driver the suite runs on (offscreen, or windows under Wine) comes back after.
+  const char* suiteDriver = std::getenv("SDL_VIDEODRIVER");
+  const std::string driver = suiteDriver ? suiteDriver : "";
+  testsupport::setEnvironment("SDL_VIDEODRIVER", "no-such-driver");
   EXPECT_EQ(libInit(), -1);
   const std::string log = folder.read("Log.txt");
   EXPECT_NE(log.find("no-such-driver"), std::string::npos) << log;
@@ -356,7 +362,7 @@ TEST(WindowDeviceStart, FailureCleansUpAndAllowsAnotherStart) {
   EXPECT_EQ(pumpMessages(), -1);
   EXPECT_EQ(present(), -1);
   EXPECT_EQ(SDL_WasInit(0), 0u);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  testsupport::setEnvironment("SDL_VIDEODRIVER", driver);
   ASSERT_EQ(libInit(), 0);
   EXPECT_EQ(pumpMessages(), 0);
   EXPECT_EQ(libEnd(), 0);

@@ -2,18 +2,17 @@
 // running side by side never share a Log.txt.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "support/portable.h"
+
 class WorkFolder {
  public:
   WorkFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirage-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    path_ = testsupport::makeTempFolder("mirage-test").string();
     previous_ = std::filesystem::current_path();
     if (!path_.empty()) std::filesystem::current_path(path_);
   }

@@ -1,7 +1,7 @@
 #include "gfx_support.h"
 
 #include <SDL.h>
-#include <stb/stb_image_write.h>
+#include <stb_image_write.h>
 
 #include <cstdio>
 #include <filesystem>

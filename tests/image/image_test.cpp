@@ -2,7 +2,7 @@
 #include "platform/image/image.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
+#include <stb_image_write.h>
 #include <unistd.h>
 
 #include <cstdlib>

@@ -1,12 +1,12 @@
 // mirage-modelinfo: the lines an author reads, and how a bad file is explained.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "model_test_support.h"
 #include "support/files.h"
+#include "support/portable.h"
 
 namespace mirage {
 namespace {
@@ -19,13 +19,12 @@ struct ToolRun {
 };
 
 ToolRun modelinfo(const std::string& args) {
-  char pattern[] = "/tmp/mirage-modelinfo-test-XXXXXX";
-  const fs::path dir = mkdtemp(pattern);
+  const fs::path dir = testsupport::makeTempFolder("mirage-modelinfo-test");
   const std::string command = std::string(MIRAGE_BINARY_DIR) +
                               "/tools/modelinfo/mirage-modelinfo " + args + " > " +
                               (dir / "out").string() + " 2> " + (dir / "err").string();
   const int status = std::system(command.c_str());
-  ToolRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::readFile(dir / "out"),
+  ToolRun r{testsupport::exitCodeOf(status), testsupport::readFile(dir / "out"),
             testsupport::readFile(dir / "err")};
   fs::remove_all(dir);
   return r;

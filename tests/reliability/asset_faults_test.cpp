@@ -4,7 +4,6 @@
 // shadow image, the platform's own shading), the other four load, and Log.txt has one line
 // that names the file and says what is wrong with it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "game/game.h"
 #include "platform/core/random.h"
 #include "platform/device/script/script_device.h"
+#include "support/portable.h"
 
 namespace {
 
@@ -68,9 +68,8 @@ class AssetFault : public ::testing::TestWithParam<Case> {
   void SetUp() override {
     const fs::path assets = fs::path(MIRAGE_BINARY_DIR) / "assets";
     ASSERT_TRUE(fs::exists(assets / "DxChara.x")) << "the generated assets are missing";
-    std::string pattern = (fs::temp_directory_path() / "mirage-faults-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = testsupport::makeTempFolder("mirage-faults");
+    ASSERT_FALSE(dir_.empty());
     for (const auto& entry : fs::directory_iterator(assets)) {
       if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
     }

@@ -4,8 +4,6 @@
 // stage and character, and the whole loop through the script device, drawing included, runs
 // in mirage-soak for a shorter stretch (and longer in CI).
 #include <gtest/gtest.h>
-#include <malloc.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,9 +15,11 @@
 #include "game/control/wanderers.h"
 #include "game/game.h"
 #include "platform/collision/collision_data.h"
+#include "platform/core/process_memory.h"
 #include "platform/core/random.h"
-#include "support/random_play.h"
 #include "platform/model/model_data.h"
+#include "support/portable.h"
+#include "support/random_play.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MIRAGE_SANITIZED 1
@@ -37,19 +37,14 @@ const fs::path kAssets = fs::path(MIRAGE_BINARY_DIR) / "assets";
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-long long heapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<long long>(info.uordblks + info.hblkhd);
-}
-
 TEST(Soak, TwoHundredThousandFramesOfRandomInputOnTheGeneratedStage) {
   ASSERT_TRUE(fs::exists(kAssets / "ColTestStage.mqo")) << "the generated assets are missing";
   mirage::randomSeed(20261220);
-  gActorModel = loadModel((kAssets / "DxChara.x").c_str());
+  gActorModel = loadModel((kAssets / "DxChara.x").string().c_str());
   ASSERT_GE(gActorModel, 0);
   ActorInit(&gPlayer, Vec3{0, 0, 0});
   WanderersInit();
-  gStageModel = loadModel((kAssets / "ColTestStage.mqo").c_str());
+  gStageModel = loadModel((kAssets / "ColTestStage.mqo").string().c_str());
   ASSERT_GE(gStageModel, 0);
   setupCollision(gStageModel, -1, 32, 8, 32);
   const mirage::ModelInstance* stage = mirage::modelFromHandle(gStageModel);
@@ -89,12 +84,13 @@ TEST(Soak, TwoHundredThousandFramesOfRandomInputOnTheGeneratedStage) {
       ++bad;
       ADD_FAILURE() << "frame " << frame << ": the camera has a NaN or infinite value";
     }
-    if (frame == kBaseline) baseHeap = heapInUse();
+    if (frame == kBaseline) baseHeap = mirage::heapBytesInUse();
   }
 #ifndef MIRAGE_SANITIZED
   // After the first frames the steps allocate nothing that they keep (a query's result is
   // released before the step returns). The sanitizer's quarantine hides this figure.
-  EXPECT_LE(heapInUse() - baseHeap, 64 * 1024) << "heap growth after frame " << kBaseline;
+  EXPECT_LE(mirage::heapBytesInUse() - baseHeap, 64 * 1024)
+      << "heap growth after frame " << kBaseline;
 #else
   (void)baseHeap;
 #endif
@@ -110,9 +106,8 @@ TEST(Soak, TwoHundredThousandFramesOfRandomInputOnTheGeneratedStage) {
 // sanitizer build its leak checker runs at the tool's exit).
 TEST(Soak, RealLoopWithDrawingStaysSound) {
   const std::string tool = std::string(MIRAGE_BINARY_DIR) + "/tools/soak/mirage-soak";
-  std::string pattern = (fs::temp_directory_path() / "mirage-soak-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const fs::path dir = testsupport::makeTempFolder("mirage-soak");
+  ASSERT_FALSE(dir.empty());
   for (const auto& entry : fs::directory_iterator(kAssets)) {
     if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
   }
@@ -122,9 +117,9 @@ TEST(Soak, RealLoopWithDrawingStaysSound) {
   ASSERT_NE(p, nullptr);
   char buffer[512];
   while (size_t n = fread(buffer, 1, sizeof buffer, p)) output.append(buffer, n);
-  const int status = pclose(p);
+  const int exitCode = testsupport::exitCodeOf(pclose(p));
   fs::remove_all(dir);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_EQ(exitCode, 0) << output;
   EXPECT_NE(output.find("2000 frames of random input"), std::string::npos) << output;
   EXPECT_NE(output.find("mirage-soak: every check held"), std::string::npos) << output;
   EXPECT_EQ(output.find("FAILED"), std::string::npos) << output;

@@ -27,7 +27,8 @@ bool openGlContext(GlContext* c, GlApi api, int width, int height, std::string* 
   askFor(api);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  c->window = SDL_CreateWindow("mirage test", 0, 0, width, height, SDL_WINDOW_OPENGL);
+  c->window =
+      SDL_CreateWindow("mirage test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (c->window) c->context = SDL_GL_CreateContext(c->window);
   if (!c->context) *error = SDL_GetError();
   askFor(GlApi::Desktop33);

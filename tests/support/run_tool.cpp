@@ -1,8 +1,8 @@
 #include "support/run_tool.h"
 
-#include <sys/wait.h>
-
 #include <cstdio>
+
+#include "support/portable.h"
 
 namespace testsupport {
 
@@ -12,8 +12,7 @@ ToolRun runTool(const std::string& commandLine) {
   if (!p) return run;
   char buffer[512];
   while (size_t n = fread(buffer, 1, sizeof buffer, p)) run.output.append(buffer, n);
-  const int status = pclose(p);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitCode = exitCodeOf(pclose(p));
   return run;
 }
 

@@ -1,15 +1,14 @@
 #include "support/temp_folder.h"
 
-#include <unistd.h>
-
 #include <fstream>
+
+#include "support/portable.h"
 
 namespace testsupport {
 
 void TempFolderTest::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix_ + "-XXXXXX")).string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-  dir_ = pattern;
+  dir_ = makeTempFolder(prefix_);
+  ASSERT_FALSE(dir_.empty()) << "cannot make a temporary folder for " << prefix_;
 }
 
 void TempFolderTest::TearDown() {

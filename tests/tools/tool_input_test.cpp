@@ -129,7 +129,7 @@ TEST_F(ToolInput, Collide) {
 TEST_F(ToolInput, Replay) {
   const std::string assets = " --assets " + dir_.string() + " --frames 3";
   write("garbage.txt", std::string("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0", 10) + "\n");
-  write("nul.txt", std::string("5 10\0 shift\n", 12));
+  write("nul-byte.txt", std::string("5 10\0 shift\n", 12));
   write("long.txt", "1 " + std::string(100000, 'f') + "\n");
   write("count19.txt", "9999999999999999999 10\n");
   check("replay/mirage-replay",
@@ -138,7 +138,7 @@ TEST_F(ToolInput, Replay) {
             {assets + " --input " + path("garbage.txt"), "", 2,
              "garbage.txt:1: COUNT must be a whole number of frames from 1, not '\\x7fELF\\x02"},
             {assets + " --input " + path("count19.txt"), "", 2, "count19.txt:1: COUNT must be"},
-            {assets + " --input " + path("nul.txt"), "", 2, "nul.txt:1: MASK must be"},
+            {assets + " --input " + path("nul-byte.txt"), "", 2, "nul-byte.txt:1: MASK must be"},
             {assets + " --input " + path("long.txt"), "", 2, "long.txt:1: MASK must be"},
             {assets + " --trace " + dir_.string(), "", 2, "is a folder, not a file"},
             {" --assets " + kFloorWall + " --frames 3", "", 2, "is a file, not a folder"},

@@ -29,6 +29,13 @@ bool reservedDeviceName(const std::filesystem::path& path) {
          std::isdigit(static_cast<unsigned char>(stem[3]));
 }
 
+// \\.\NAME (or //./NAME) names a device or a pipe in the system's device space, never a file.
+bool deviceSpace(const std::string& path) {
+  return path.size() > 4 && (path[0] == '\\' || path[0] == '/') &&
+         (path[1] == '\\' || path[1] == '/') && path[2] == '.' &&
+         (path[3] == '\\' || path[3] == '/');
+}
+
 // What the system says the opened path is: a disk file (or folder), a character device, a pipe.
 bool onDisk(const std::filesystem::path& path) {
   const HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
@@ -46,7 +53,7 @@ bool onDisk(const std::filesystem::path& path) {
 std::string notARegularFile(const std::string& path) {
   const std::filesystem::path p(path);
 #ifdef _WIN32
-  if (reservedDeviceName(p) || !onDisk(p)) return "not a regular file";
+  if (deviceSpace(path) || reservedDeviceName(p) || !onDisk(p)) return "not a regular file";
 #endif
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(p, ec);

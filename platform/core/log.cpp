@@ -30,8 +30,14 @@ void echoToPage(const char*, bool) {}
 
 namespace {
 
-// The per-user state folder: $XDG_STATE_HOME/mirage, else ~/.local/state/mirage.
+// The per-user state folder: $XDG_STATE_HOME/mirage, else ~/.local/state/mirage; on Windows
+// %LOCALAPPDATA%\mirage.
 std::filesystem::path stateFolder() {
+#ifdef _WIN32
+  const char* local = std::getenv("LOCALAPPDATA");
+  if (local && local[0]) return std::filesystem::path(local) / "mirage";
+  return {};
+#endif
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state && state[0] == '/') return std::filesystem::path(state) / "mirage";
   const char* home = std::getenv("HOME");
@@ -53,10 +59,10 @@ void logOpen(const char* path) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path instead = folder / std::filesystem::path(path).filename();
-    gLogFile = std::fopen(instead.c_str(), "w");
+    gLogFile = std::fopen(instead.string().c_str(), "w");
     if (gLogFile) {
       std::fprintf(stderr, "mirage: cannot write %s here (%s); the log is %s\n", path,
-                   reason.c_str(), instead.c_str());
+                   reason.c_str(), instead.string().c_str());
       return;
     }
   }

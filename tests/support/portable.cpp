@@ -42,6 +42,14 @@ void setEnvironment(const std::string& name, const std::string& value) {
 #endif
 }
 
+std::string inFolder(const std::filesystem::path& folder) {
+#ifdef _WIN32
+  return "cd /d \"" + folder.string() + "\" && ";
+#else
+  return "cd '" + folder.string() + "' && ";
+#endif
+}
+
 int exitCodeOf(int status) {
 #ifdef _WIN32
   // Windows hands back the exit code itself; a crash shows as an NTSTATUS code (0xC...).

@@ -19,6 +19,10 @@ void setEnvironment(const std::string& name, const std::string& value);
 // normally (a crash, a signal).
 int exitCodeOf(int status);
 
+// The start of a shell command line that runs the rest in `folder`: "cd FOLDER && " (on
+// Windows with /d, which also changes the drive).
+std::string inFolder(const std::filesystem::path& folder);
+
 // The file that reads as empty and swallows what is written: "/dev/null" or "NUL".
 extern const char* const kNullDevice;
 

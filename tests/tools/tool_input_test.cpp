@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/portable.h"
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
 
@@ -66,7 +67,7 @@ TEST_F(ToolInput, EveryToolAnswersHelpAndRefusesAnUnknownOption) {
     for (const char* help : {"--help", "-h"}) {
       // Run inside the test's folder: a tool that took --help for a path would write there.
       const testsupport::ToolRun r =
-          testsupport::runTool("cd " + dir_.string() + " && " + kTools + tool + " " + help);
+          testsupport::runTool(testsupport::inFolder(dir_) + kTools + tool + " " + help);
       EXPECT_EQ(r.exitCode, 0) << name << " " << help << "\n" << r.output;
       EXPECT_EQ(r.output.rfind("usage: " + name + " ", 0), 0u) << name << "\n" << r.output;
       EXPECT_FALSE(fs::exists(dir_ / help)) << name << " " << help;
@@ -81,7 +82,7 @@ TEST_F(ToolInput, EveryToolAnswersHelpAndRefusesAnUnknownOption) {
 
 TEST_F(ToolInput, AssetgenTakesAFolderNamedLikeAnOptionAfterTheDoubleDash) {
   const testsupport::ToolRun r = testsupport::runTool(
-      "cd " + dir_.string() + " && " + kTools + "assetgen/mirage-assetgen -- -assets");
+      testsupport::inFolder(dir_) + kTools + "assetgen/mirage-assetgen -- -assets");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(fs::exists(dir_ / "-assets" / "DxChara.x"));
 }

@@ -28,6 +28,9 @@ int parse(CLI::App& app, const char* usage, int argc, const char* const* argv) {
   // Unknown options are collected rather than thrown, so that they are named even when a
   // required option is missing too (a mistyped required option is the usual reason).
   app.allow_extras();
+  // CLI11 on Windows would also take /opt as an option; ours are --opt only, and an operand
+  // such as /work/assets (a path Wine hands over as it is) must stay an operand.
+  app.allow_windows_style_options(false);
   std::string problem;
   try {
     app.parse(argc, argv);
@@ -75,8 +78,11 @@ CLI::Validator fileToWrite() {
         std::error_code ec;
         if (fs::is_directory(path, ec)) return path + ": is a folder, not a file";
         const fs::path folder = fs::absolute(path, ec).parent_path();
+        // The folder named as it was given, when it was (Windows would show /a/b as Z:\a\b).
+        const fs::path given = fs::path(path).parent_path();
         if (!fs::is_directory(folder, ec))
-          return path + ": the folder " + folder.string() + " does not exist";
+          return path + ": the folder " + (given.empty() ? folder : given).string() +
+                 " does not exist";
         return {};
       },
       "");

@@ -44,7 +44,8 @@ bool recorderOpen(const std::string& path, std::string* error) {
   Recorder& r = recorder();
   if (r.file) std::fclose(r.file);
   r = Recorder{};
-  r.file = std::fopen(path.c_str(), "w");
+  // Binary: the same bytes on every system (a replay input file, no \r\n on Windows).
+  r.file = std::fopen(path.c_str(), "wb");
   if (!r.file) {
     if (error) *error = path + ": cannot write the recording (" + std::strerror(errno) + ")";
     return false;

@@ -39,7 +39,7 @@ class CamouflageShaders : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     const bool es = GetParam();
-    if (es && !testsupport::kEsContexts) GTEST_SKIP() << testsupport::kNoEsContexts;
+    if (es && testsupport::kWindows) GTEST_SKIP() << testsupport::kNoEsContexts;
     std::string error;
     ASSERT_TRUE(openGlContext(
         &context_, es ? testsupport::GlApi::Es30 : testsupport::GlApi::Desktop33, 64, 64, &error))

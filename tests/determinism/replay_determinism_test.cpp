@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/portable.h"
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
 #include "trace_digest.h"
@@ -42,11 +43,6 @@ const std::string kNoFma = "env GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA ";
 // glibc's code paths exist only where glibc is the C library; on Windows the checks that
 // switch them are skipped (the recorded trace itself is checked there too, from the Windows
 // build, against the one recorded on Linux).
-#ifdef _WIN32
-constexpr bool kGlibc = false;
-#else
-constexpr bool kGlibc = true;
-#endif
 constexpr const char* kNoGlibc = "the C library here is not glibc";
 
 // Random directions held for up to 2 s, with jumps; now and then the direction inputs turn the
@@ -148,12 +144,12 @@ TEST_F(FixedReplay, DebugBuildGivesTheRecordedTrace) {
 }
 
 TEST_F(FixedReplay, DebugBuildWithoutGlibcFmaAndAvx2PathsGivesTheRecordedTrace) {
-  if (!kGlibc) GTEST_SKIP() << kNoGlibc;
+  if (testsupport::kWindows) GTEST_SKIP() << kNoGlibc;
   expectRecorded(run(kNoFma + kReplay, "debug-nofma"), "-O0, glibc without FMA and AVX2");
 }
 
 TEST_F(FixedReplay, NativeBuildGivesTheRecordedTrace) {
-  if (!kGlibc) GTEST_SKIP() << kNoGlibc;
+  if (testsupport::kWindows) GTEST_SKIP() << kNoGlibc;
   if (!fs::exists(kReplayNative)) GTEST_SKIP() << "no -O2 -march=native build here";
   expectRecorded(run(kReplayNative, "native"), "-O2 -march=native");
   expectRecorded(run(kNoFma + kReplayNative, "native-nofma"),
@@ -162,7 +158,7 @@ TEST_F(FixedReplay, NativeBuildGivesTheRecordedTrace) {
 
 // Without this the two glibc runs above could be the same code and prove nothing.
 TEST(GlibcTunables, SwitchTheCLibrarysCodePath) {
-  if (!kGlibc) GTEST_SKIP() << kNoGlibc;
+  if (testsupport::kWindows) GTEST_SKIP() << kNoGlibc;
   const testsupport::ToolRun on = testsupport::runTool(kProbe);
   const testsupport::ToolRun off = testsupport::runTool(kNoFma + kProbe);
   ASSERT_EQ(on.exitCode, 0) << on.output;

@@ -12,7 +12,7 @@ namespace gfxtest {
 namespace {
 
 TEST(OpenGlEs, ModelsTrianglesAndScreensDrawOnEs30) {
-  if (!testsupport::kEsContexts) GTEST_SKIP() << testsupport::kNoEsContexts;
+  if (testsupport::kWindows) GTEST_SKIP() << testsupport::kNoEsContexts;
   prepareScratch();
   testsupport::GlContext es;
   std::string error;

@@ -6,17 +6,14 @@
 
 #include <string>
 
+#include "support/portable.h"
+
 namespace testsupport {
 
 enum class GlApi { Desktop33, Es30 };
 
 // Windows' OpenGL (WGL, as Wine gives it too) offers no OpenGL ES contexts, and the game on
 // Windows draws on desktop OpenGL only; the ES checks run where ES is a target.
-#ifdef _WIN32
-constexpr bool kEsContexts = false;
-#else
-constexpr bool kEsContexts = true;
-#endif
 constexpr const char* kNoEsContexts = "no OpenGL ES contexts on this system's OpenGL";
 
 struct GlContext {

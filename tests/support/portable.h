@@ -23,6 +23,13 @@ int exitCodeOf(int status);
 // Windows with /d, which also changes the drive).
 std::string inFolder(const std::filesystem::path& folder);
 
+// Built for Windows: for the few checks that do not apply there, each skipped with its reason.
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 // The file that reads as empty and swallows what is written: "/dev/null" or "NUL".
 extern const char* const kNullDevice;
 

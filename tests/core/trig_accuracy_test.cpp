@@ -19,6 +19,15 @@
 
 namespace {
 
+// MPFR keeps the constants it computed (pi among them) cached for the life of the program; hand
+// them back before exit, so the leak checker sees only what the program itself holds.
+class MpfrCacheRelease : public ::testing::Environment {
+ public:
+  void TearDown() override { mpfr_free_cache(); }
+};
+[[maybe_unused]] ::testing::Environment* const kMpfrCacheRelease =
+    ::testing::AddGlobalTestEnvironment(new MpfrCacheRelease);
+
 constexpr int kRandomInputs = 400'000;  // per input family below: over a million per function
 
 enum class Fn { Sin, Cos, Atan2, Acos };

@@ -169,7 +169,11 @@ TEST_F(WindowDevice, ControllerUsesXInputNumberingAndIgnoresTheDpad) {
     SDL_Delay(100);
     resumed = true;
     SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
-    SDL_Delay(20);
+    // Press again only once the waiting pump has taken the release in: a release and a press
+    // both between two of its looks would read as Start still held, and the pause would hold.
+    for (int waited = 0; SDL_JoystickGetButton(j, SDL_CONTROLLER_BUTTON_START) && waited < 5000;
+         waited += 5)
+      SDL_Delay(5);
     SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
   });
   EXPECT_EQ(padAfterPump(1), 0x800);

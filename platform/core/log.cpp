@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/printable.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -80,10 +82,12 @@ namespace {
 void writeLine(const char* format, va_list args, bool alsoStderr) {
   char buffer[2048];
   std::vsnprintf(buffer, sizeof buffer, format, args);
+  // A line may quote a file's own bytes (a bad token, a name): shown escaped, never raw.
+  const std::string line = printable(buffer);
   FILE* out = gLogFile ? gLogFile : stderr;
-  std::fprintf(out, "%s\n", buffer);
+  std::fprintf(out, "%s\n", line.c_str());
   std::fflush(out);
-  if (alsoStderr && out != stderr) std::fprintf(stderr, "mirage: %s\n", buffer);
+  if (alsoStderr && out != stderr) std::fprintf(stderr, "mirage: %s\n", line.c_str());
   echoToPage(buffer, alsoStderr);
 }
 

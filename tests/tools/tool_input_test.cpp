@@ -26,6 +26,7 @@ class ToolInput : public testsupport::TempFolderTest {
     fs::create_directories(dir_ / "folder.x");
     write("broken.x", "xof 0303txt 0032\nFrame A { FrameTransformMatrix { 1, 2; } }\n");
     write("empty", "");
+    write("junk.x", "xof 0303txt 0032\n\x1b[31mFrame\x07 {\n");
   }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
@@ -108,6 +109,8 @@ TEST_F(ToolInput, Collide) {
         {
             {path("folder.x"), "list\n", 1, "folder.x: is a folder, not a file"},
             {path("broken.x"), "list\n", 1, "cannot load"},
+            // The loader quotes the file's bytes in its reason: escaped, as every message.
+            {path("junk.x"), "list\n", 1, "\\x1b[31mFrame\\x07"},
             // The grid's limits, named when a grid is refused.
             {kFloorWall + " --grid 1024 1024 1024", "list\n", 2,
              "1073741824 cells, more than the 67108864 a collision grid holds"},

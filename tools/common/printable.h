@@ -1,15 +1,10 @@
-// Text from the user or from a file made safe to print: a message never sends raw control bytes
-// (an escape sequence, a bell, a carriage return) to the terminal.
+// The tools' messages made printable: the platform's printable(), which Log.txt uses too.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/core/printable.h"
 
 namespace toolcli {
 
-// The text with every byte that is not printable shown as \xHH: control characters (tab and
-// newline too), DEL, and bytes that are not part of a well-formed UTF-8 character or encode one
-// of the C1 controls. Printable ASCII and well-formed UTF-8 letters pass unchanged.
-std::string printable(std::string_view text);
+using mirage::printable;
 
 }  // namespace toolcli

@@ -1,8 +1,8 @@
-#include "tools/common/printable.h"
+#include "platform/core/printable.h"
 
 #include <cstdio>
 
-namespace toolcli {
+namespace mirage {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::string printable(std::string_view text) {
   return out;
 }
 
-}  // namespace toolcli
+}  // namespace mirage

@@ -195,12 +195,20 @@ void WholeFrame() {
   present();
 }
 
+// The mode set, and, the first time in the process, 30 frames drawn in it so that the heap
+// and the driver's caches reach their size before anything is measured.
+void SettleInto(Mode mode) {
+  static bool settled = false;
+  SetMode(mode);
+  if (!settled)
+    for (int i = 0; i < 30; ++i) WholeFrame();
+  settled = true;
+  glFinish();
+}
+
 void BM_Frame(benchmark::State& state, Mode mode) {
   if (!Ready(state)) return;
-  SetMode(mode);
-  glFinish();
-  for (int i = 0; i < 30; ++i) WholeFrame();  // settle into the mode (the heap reaches its size)
-  glFinish();
+  SettleInto(mode);
   const Totals from = Now();
   for (auto _ : state) WholeFrame();
   glFinish();  // every frame drawn, whatever present waited for
@@ -209,9 +217,7 @@ void BM_Frame(benchmark::State& state, Mode mode) {
 
 void BM_FrameParts(benchmark::State& state, Mode mode) {
   if (!Ready(state)) return;
-  SetMode(mode);
-  for (int i = 0; i < 30; ++i) WholeFrame();
-  glFinish();
+  SettleInto(mode);
   using Clock = std::chrono::steady_clock;
   double parts[5] = {0, 0, 0, 0, 0};
   const Totals from = Now();

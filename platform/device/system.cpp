@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/heap.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/asset_folders.h"
@@ -69,7 +68,6 @@ int libInit() {
   }
   mirage::randomSeedAtStart();
   mirage::recorderStart(mirage::randomStartSeed());
-  mirage::heapKeepFreedMemory();
   gDevice = &device;
   gClosed = false;
   return 0;

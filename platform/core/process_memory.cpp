@@ -38,8 +38,13 @@ long long residentBytes() {
 #else
 
 long long heapBytesInUse() {
+#if defined(__EMSCRIPTEN__)
+  // The web build's allocator has only the older record (its sizes are its own 32-bit ones).
+  const struct mallinfo info = mallinfo();
+#else
   const struct mallinfo2 info = mallinfo2();
-  return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
+  return static_cast<long long>(info.uordblks) + static_cast<long long>(info.hblkhd);
 }
 
 long long residentBytes() {

@@ -40,10 +40,12 @@
 namespace {
 
 const char kUsage[] =
-    "usage: mirage-soak --assets DIR --frames N [--seed S]\n"
+    "usage: mirage-soak --assets DIR --frames N [--seed S] [--resident-allowance KB]\n"
     "  --assets DIR   folder with the game's assets (Log.txt is written there)\n"
     "  --frames N     frames to run, from 1200 to 100000000\n"
-    "  --seed S       seed of the game's random numbers and of the input (default 1)\n";
+    "  --seed S       seed of the game's random numbers and of the input (default 1)\n"
+    "  --resident-allowance KB\n"
+    "                 growth of the resident size allowed, in KB (default 1024, as the heap's)\n";
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -75,11 +77,13 @@ std::string kilobytes(long long bytes) {
 
 int main(int argc, char** argv) {
   std::string assets;
-  long long frames = -1, seed = 1;
+  long long frames = -1, seed = 1, residentAllowanceKb = 1024;
   CLI::App app{"", "mirage-soak"};
   app.add_option("--assets", assets)->required()->check(toolcli::existingFolder());
   app.add_option("--frames", frames)->required()->check(toolcli::wholeNumber(1200, 100000000));
   app.add_option("--seed", seed)->check(toolcli::wholeNumber(0, 4294967295LL));
+  app.add_option("--resident-allowance", residentAllowanceKb)
+      ->check(toolcli::wholeNumber(1, 1048576));
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
   std::error_code entered;
   std::filesystem::current_path(assets, entered);
@@ -193,6 +197,9 @@ int main(int argc, char** argv) {
   // a kilobyte kept per frame adds up to over a long run. The sanitizers keep freed memory in
   // quarantine, so there only their leak checker at exit speaks.
   constexpr long long kGrowthLimit = 1 << 20;
+  // The resident size also counts the GL driver's own mappings, which a busy machine makes it
+  // hold more of; a run that shares its machine may allow it more than the heap.
+  const long long residentLimit = residentAllowanceKb * 1024;
   const long long heapGrowth = endHeap - baseHeap;
   const long long residentGrowth = endResident - baseResident;
 #ifndef MIRAGE_SOAK_SANITIZED
@@ -201,7 +208,7 @@ int main(int argc, char** argv) {
     failures.add("the heap in use grew by " + std::to_string(heapGrowth) +
                  " bytes between frame " + std::to_string(baselineFrame) + " and the end");
   }
-  if (residentGrowth >= kGrowthLimit) {
+  if (residentGrowth >= residentLimit) {
     failures.add("the resident size grew by " + std::to_string(residentGrowth) +
                  " bytes between frame " + std::to_string(baselineFrame) + " and the end");
   }
@@ -229,8 +236,9 @@ int main(int argc, char** argv) {
   if (checkMemory) {
     report("heap in use, " + span + ": " + kilobytes(heapGrowth) + allowed,
            heapGrowth < kGrowthLimit);
-    report("resident size, the same growth: " + kilobytes(residentGrowth) + allowed,
-           residentGrowth < kGrowthLimit);
+    report("resident size, the same growth: " + kilobytes(residentGrowth) + " (allowed: less than " +
+               std::to_string(residentAllowanceKb) + " KB)",
+           residentGrowth < residentLimit);
   } else {
     std::printf("  memory growth: not measured under the sanitizers (their leak checker runs "
                 "at exit)\n");

@@ -40,12 +40,15 @@
 namespace {
 
 const char kUsage[] =
-    "usage: mirage-soak --assets DIR --frames N [--seed S] [--resident-allowance KB]\n"
+    "usage: mirage-soak --assets DIR --frames N [--seed S] [--heap-allowance KB]\n"
+    "                  [--resident-allowance KB]\n"
     "  --assets DIR   folder with the game's assets (Log.txt is written there)\n"
     "  --frames N     frames to run, from 1200 to 100000000\n"
     "  --seed S       seed of the game's random numbers and of the input (default 1)\n"
+    "  --heap-allowance KB\n"
+    "                 growth of the heap in use allowed, in KB (default 1024)\n"
     "  --resident-allowance KB\n"
-    "                 growth of the resident size allowed, in KB (default 1024, as the heap's)\n";
+    "                 growth of the resident size allowed, in KB (default 1024)\n";
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -77,11 +80,12 @@ std::string kilobytes(long long bytes) {
 
 int main(int argc, char** argv) {
   std::string assets;
-  long long frames = -1, seed = 1, residentAllowanceKb = 1024;
+  long long frames = -1, seed = 1, heapAllowanceKb = 1024, residentAllowanceKb = 1024;
   CLI::App app{"", "mirage-soak"};
   app.add_option("--assets", assets)->required()->check(toolcli::existingFolder());
   app.add_option("--frames", frames)->required()->check(toolcli::wholeNumber(1200, 100000000));
   app.add_option("--seed", seed)->check(toolcli::wholeNumber(0, 4294967295LL));
+  app.add_option("--heap-allowance", heapAllowanceKb)->check(toolcli::wholeNumber(1, 1048576));
   app.add_option("--resident-allowance", residentAllowanceKb)
       ->check(toolcli::wholeNumber(1, 1048576));
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
@@ -196,15 +200,15 @@ int main(int argc, char** argv) {
   // holds at most two frames' work however busy the machine is, and 1 MB is far below what
   // a kilobyte kept per frame adds up to over a long run. The sanitizers keep freed memory in
   // quarantine, so there only their leak checker at exit speaks.
-  constexpr long long kGrowthLimit = 1 << 20;
-  // The resident size also counts the GL driver's own mappings, which a busy machine makes it
-  // hold more of; a run that shares its machine may allow it more than the heap.
+  // Both also count the GL driver's own memory, which a busy machine makes it hold more of: a
+  // run that shares its machine with others may allow more.
+  const long long heapLimit = heapAllowanceKb * 1024;
   const long long residentLimit = residentAllowanceKb * 1024;
   const long long heapGrowth = endHeap - baseHeap;
   const long long residentGrowth = endResident - baseResident;
 #ifndef MIRAGE_SOAK_SANITIZED
   const bool checkMemory = true;
-  if (heapGrowth >= kGrowthLimit) {
+  if (heapGrowth >= heapLimit) {
     failures.add("the heap in use grew by " + std::to_string(heapGrowth) +
                  " bytes between frame " + std::to_string(baselineFrame) + " and the end");
   }
@@ -229,15 +233,15 @@ int main(int argc, char** argv) {
   report("after shutdown, none of the game's " + std::to_string(models.size()) +
              " models and its shadow image still open",
          stillOpen == 0);
-  const std::string allowed = " (allowed: less than " + std::to_string(kGrowthLimit / 1024) + " KB)";
   const std::string span = "growth from frames " + std::to_string(baselineFrame) + "-" +
                            std::to_string(baselineFrame + kWindow - 1) + " to the last " +
                            std::to_string(kWindow) + " (lowest of each)";
   if (checkMemory) {
-    report("heap in use, " + span + ": " + kilobytes(heapGrowth) + allowed,
-           heapGrowth < kGrowthLimit);
-    report("resident size, the same growth: " + kilobytes(residentGrowth) + " (allowed: less than " +
-               std::to_string(residentAllowanceKb) + " KB)",
+    report("heap in use, " + span + ": " + kilobytes(heapGrowth) + " (allowed: less than " +
+               std::to_string(heapAllowanceKb) + " KB)",
+           heapGrowth < heapLimit);
+    report("resident size, the same growth: " + kilobytes(residentGrowth) +
+               " (allowed: less than " + std::to_string(residentAllowanceKb) + " KB)",
            residentGrowth < residentLimit);
   } else {
     std::printf("  memory growth: not measured under the sanitizers (their leak checker runs "

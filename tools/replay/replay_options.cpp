@@ -23,19 +23,19 @@ const char* const kUsage =
 namespace {
 
 // FRAME:FILE with a frame from 1 and a file whose folder exists.
-CLI::Validator captureSpec() {
+CLI::Validator frameAndFile() {
   const CLI::Validator frameNumber = toolcli::wholeNumber(1, 100000000);
   const CLI::Validator file = toolcli::fileToWrite();
   return CLI::Validator(
-      [frameNumber, file](std::string& spec) -> std::string {
-        const size_t colon = spec.find(':');
-        if (colon == std::string::npos || colon + 1 >= spec.size())
-          return "needs FRAME:FILE.png, not '" + spec + "'";
-        std::string frame = spec.substr(0, colon), path = spec.substr(colon + 1);
+      [frameNumber, file](std::string& capture) -> std::string {
+        const size_t colon = capture.find(':');
+        if (colon == std::string::npos || colon + 1 >= capture.size())
+          return "needs FRAME:FILE.png, not '" + capture + "'";
+        std::string frame = capture.substr(0, colon), path = capture.substr(colon + 1);
         if (!frameNumber(frame).empty())
-          return "needs FRAME:FILE.png with a frame from 1, not '" + spec + "'";
+          return "needs FRAME:FILE.png with a frame from 1, not '" + capture + "'";
         if (const std::string problem = file(path); !problem.empty()) return problem;
-        spec = frame + ":" + path;
+        capture = frame + ":" + path;
         return {};
       },
       "");
@@ -52,7 +52,7 @@ int parseOptions(int argc, char** argv, Options* o) {
   CLI::Option* seed = app.add_option("--seed", o->seed)->check(toolcli::wholeNumber(0, 4294967295LL));
   app.add_option("--input", o->input)->check(CLI::ExistingFile);
   app.add_option("--trace", o->trace)->check(toolcli::fileToWrite());
-  app.add_option("--capture", captures)->check(captureSpec());
+  app.add_option("--capture", captures)->check(frameAndFile());
   app.add_flag("--no-draw", noDraw);
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
 
@@ -62,9 +62,9 @@ int parseOptions(int argc, char** argv, Options* o) {
   o->draw = !noDraw;
   if (!o->draw && !captures.empty())
     return toolcli::refuse(app, kUsage, "--capture needs the frames drawn; drop --no-draw");
-  for (const std::string& spec : captures) {
-    const size_t colon = spec.find(':');
-    const Capture c{std::stoi(spec.substr(0, colon)), spec.substr(colon + 1)};
+  for (const std::string& capture : captures) {
+    const size_t colon = capture.find(':');
+    const Capture c{std::stoi(capture.substr(0, colon)), capture.substr(colon + 1)};
     if (o->frames >= 0 && c.frame > o->frames) {
       return toolcli::refuse(app, kUsage,
                              "--capture frame " + std::to_string(c.frame) +

@@ -3,18 +3,18 @@
 // (headless GL; Mesa llvmpipe here): the frame as it was drawn before against the frame as it
 // is drawn now, in one run. The modes:
 //
-//   before            every renderer saving off (the skinning shader for the stage, every
-//                     texture unit bound, the bone palette sent per mesh part), and present
-//                     not waiting for the frame (the offscreen swap's own way)
+//   before            every renderer saving off (the skinning shader for the stage, the
+//                     highlight computed for matte materials, every texture unit bound, the
+//                     bone palette sent per mesh part), glibc's own heap settings (the top of
+//                     the heap handed back and faulted in again every frame), and present not
+//                     waiting for the frame (the offscreen swap's own way)
 //   before-finish     the same, but each frame finished before the next (glFinish), as this
 //                     benchmark measured the frame before
-//   after             as the game draws now: present waits for the frame shown before
+//   after-glibc-heap  the renderer's savings and present's wait, with glibc's own heap
+//                     settings: what the heap's keeping (below) adds
+//   after             as the game draws now: present waits for the frame shown before, and
+//                     the heap keeps what a frame frees, handing the rest back once a second
 //   after-finish      the same, but present waits for the frame it shows (glFinish)
-//   after-kept-heap   as after, with glibc told to keep the memory a frame frees for the next
-//                     frame (trim threshold 64 MB, mmap threshold 32 MB) instead of handing
-//                     the top of its heaps back and faulting the pages in again: the page
-//                     faults go, but over a long run the kept heap grows (the game does not
-//                     do it; see the README)
 //
 // Each benchmark runs in a process of its own (this program, started by itself): glibc's heap
 // settings cannot be put back once changed, and what one mode leaves in the heap and the
@@ -34,7 +34,6 @@
 #include <epoxy/gl.h>
 #include <spawn.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +52,7 @@
 #include "game/control/wanderers.h"
 #include "game/draw/frame.h"
 #include "game/game.h"
+#include "platform/core/heap.h"
 #include "platform/device/script/script_device.h"
 #include "platform/gfx/draw_stats.h"
 
@@ -76,27 +76,22 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
-enum class Mode { Before, BeforeFinish, After, AfterFinish, AfterKeptHeap };
+enum class Mode { Before, BeforeFinish, AfterGlibcHeap, After, AfterFinish };
 
 const char* ModeName(Mode mode) {
   switch (mode) {
     case Mode::Before: return "before";
     case Mode::BeforeFinish: return "before-finish";
+    case Mode::AfterGlibcHeap: return "after-glibc-heap";
     case Mode::After: return "after";
     case Mode::AfterFinish: return "after-finish";
-    case Mode::AfterKeptHeap: return "after-kept-heap";
   }
   return "?";
 }
 
-bool KeptHeap(Mode mode) { return mode == Mode::AfterKeptHeap; }
-
-// Tells glibc to keep freed memory: the top of a heap is trimmed only past 64 MB free, and
-// blocks up to 32 MB (its largest mmap threshold) come from the heap, not from a mapping
-// unmapped at free.
-void KeepFreedMemory() {
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+// The modes whose process leaves glibc's heap settings as they are.
+bool GlibcHeap(Mode mode) {
+  return mode == Mode::Before || mode == Mode::BeforeFinish || mode == Mode::AfterGlibcHeap;
 }
 
 void SetMode(Mode mode) {
@@ -105,6 +100,7 @@ void SetMode(Mode mode) {
   savings.staticVertexShader = now;
   savings.sampledUnitsOnly = now;
   savings.palettePerModel = now;
+  savings.matteWithoutHighlight = now;
   mirage::FrameWait wait = mirage::FrameWait::PreviousFrame;
   if (mode == Mode::Before) wait = mirage::FrameWait::None;
   if (mode == Mode::BeforeFinish || mode == Mode::AfterFinish) wait = mirage::FrameWait::ThisFrame;
@@ -281,7 +277,7 @@ void PrintRatios() {
     for (Mode from : {Mode::Before, Mode::BeforeFinish}) {
       const std::string before = std::string(group) + "/" + ModeName(from);
       if (Results()[before].empty()) continue;
-      for (Mode mode : {Mode::After, Mode::AfterFinish, Mode::AfterKeptHeap}) {
+      for (Mode mode : {Mode::AfterGlibcHeap, Mode::After, Mode::AfterFinish}) {
         const std::string after = std::string(group) + "/" + ModeName(mode);
         if (Results()[after].empty()) continue;
         std::fprintf(stderr, "%s against %s\n", after.c_str(), before.c_str());
@@ -332,7 +328,7 @@ void ReadResults(const std::string& path) {
 // leaves in the heap and in the driver (a queue of frames, a heap grown and never trimmed)
 // would change the next mode's figures. Its report goes nowhere; its figures come back
 // through a file. False when it failed.
-bool RunChild(const std::string& benchmark, bool keptHeap, const std::string& minTime,
+bool RunChild(const std::string& benchmark, bool glibcHeap, const std::string& minTime,
               std::map<std::string, double>* figures) {
   char path[] = "/tmp/mirage-bench-draw-XXXXXX";
   const int fd = mkstemp(path);
@@ -340,7 +336,7 @@ bool RunChild(const std::string& benchmark, bool keptHeap, const std::string& mi
   close(fd);
   std::vector<std::string> args{"mirage-bench-draw", std::string("--results=") + path,
                                 minTime, "--benchmark_filter=^" + benchmark + "/"};
-  if (keptHeap) args.push_back("--kept-heap");
+  if (glibcHeap) args.push_back("--glibc-heap");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -365,10 +361,10 @@ bool RunChild(const std::string& benchmark, bool keptHeap, const std::string& mi
 std::string gChildMinTime = "--benchmark_min_time=4";
 
 // One benchmark of the report: the run of one child; its time is the child's frame time.
-void BM_InChild(benchmark::State& state, const std::string& benchmark, bool keptHeap) {
+void BM_InChild(benchmark::State& state, const std::string& benchmark, bool glibcHeap) {
   std::map<std::string, double> figures;
   for (auto _ : state) {
-    if (!RunChild(benchmark, keptHeap, gChildMinTime, &figures)) {
+    if (!RunChild(benchmark, glibcHeap, gChildMinTime, &figures)) {
       state.SkipWithError("the child process failed");
       return;
     }
@@ -382,27 +378,27 @@ void BM_InChild(benchmark::State& state, const std::string& benchmark, bool kept
 
 int main(int argc, char** argv) {
   // Started without --results, each benchmark of the report runs its frames in a child process
-  // of its own (--results=FILE: where the child writes its figures; --kept-heap: glibc keeps
-  // freed memory). --benchmark_min_time goes to the children (4 s unless given), every other
+  // of its own (--results=FILE: where the child writes its figures; --glibc-heap: the heap
+  // keeps glibc's own settings). --benchmark_min_time goes to the children (4 s unless given), every other
   // flag is for the report.
   std::string results;
-  bool keptHeap = false;
+  bool glibcHeap = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--results=", 0) == 0) results = arg.substr(arg.find('=') + 1);
-    if (arg == "--kept-heap") keptHeap = true;
+    if (arg == "--glibc-heap") glibcHeap = true;
     if (arg.rfind("--benchmark_min_time=", 0) == 0) gChildMinTime = arg;
   }
-  const Mode modes[] = {Mode::Before, Mode::BeforeFinish, Mode::After, Mode::AfterFinish,
-                        Mode::AfterKeptHeap};
+  const Mode modes[] = {Mode::Before, Mode::BeforeFinish, Mode::AfterGlibcHeap, Mode::After,
+                        Mode::AfterFinish};
   const bool child = !results.empty();
-  if (child && keptHeap) KeepFreedMemory();
+  if (child && glibcHeap) mirage::heapLeaveToLibrary();
   std::vector<char*> args{argv[0]};
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   if (!child) args.push_back(interleave.data());
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.rfind("--results=", 0) == 0 || arg == "--kept-heap") continue;
+    if (arg.rfind("--results=", 0) == 0 || arg == "--glibc-heap") continue;
     if (!child && arg.rfind("--benchmark_min_time=", 0) == 0) continue;
     args.push_back(argv[i]);
   }
@@ -415,7 +411,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
       } else {
-        benchmark::RegisterBenchmark(name.c_str(), BM_InChild, name, KeptHeap(mode))
+        benchmark::RegisterBenchmark(name.c_str(), BM_InChild, name, GlibcHeap(mode))
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/heap.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/asset_folders.h"
@@ -70,6 +71,8 @@ int libInit() {
   mirage::recorderStart(mirage::randomStartSeed());
   gDevice = &device;
   gClosed = false;
+  // From here on a frame's freed memory stays for the next frame (see heap.h).
+  mirage::heapKeepFreedMemory();
   return 0;
 }
 
@@ -133,5 +136,6 @@ int readCameraTurn() {
 int present() {
   if (!gDevice) return -1;
   gDevice->present();
+  mirage::heapFrameShown();
   return 0;
 }

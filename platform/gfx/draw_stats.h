@@ -27,6 +27,10 @@ struct DrawSavings {
   bool sampledUnitsOnly = true;
   // A mesh's bone palette goes to the program once per draw of the model, not once per part.
   bool palettePerModel = true;
+  // A material without a highlight (no specular colour) goes through a pixel shader that
+  // does not compute one (the stage's: the light's half vector and a pow per pixel, for
+  // nothing).
+  bool matteWithoutHighlight = true;
 };
 
 // The savings in use; all on unless a benchmark or test changes them.

@@ -211,6 +211,16 @@ bool materialTransparent(const Material& m) {
   return m.diffuse[3] < 1.0f || imageHasTransparency(m.texture.get());
 }
 
+// Whether the pixel shader's highlight can add anything for this material: it is the specular
+// colour times pow(facing, power), so with no power, or with a black specular colour and a
+// power small enough that pow stays finite (0 * pow is then exactly 0), the matte shader draws
+// the same bytes.
+bool materialHighlighted(const Material& m) {
+  if (!(m.power > 0.0f)) return false;
+  const bool black = m.specular[0] == 0.0f && m.specular[1] == 0.0f && m.specular[2] == 0.0f;
+  return !black || !(m.power <= 1e6f);
+}
+
 // Binds the textures of one part: slot 0 is the material's texture (wrapping) unless user
 // shaders are drawing and a texture is bound there; bound slots use the stage's addressing.
 // Only the units the program samples are bound. True when slot 0 has a texture.
@@ -324,7 +334,7 @@ int drawModel(int model) {
             part.material >= 0 && static_cast<size_t>(part.material) < data.materials.size();
         const Material& mat = materialKnown ? data.materials[part.material] : plain;
         if (materialTransparent(mat) != transparentPass) continue;
-        const Program& p = modelProgram(mesh.skinned());
+        const Program& p = modelProgram(mesh.skinned(), materialHighlighted(mat));
         useProgram(p, sent);
         // The mesh's placement (or bone palette): again only when the program, the mesh or the
         // palette has changed since the last part, unless that saving is off.

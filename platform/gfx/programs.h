@@ -26,8 +26,9 @@ void programsShutdown();
 
 // The program for drawing a mesh now: the platform's own pair, or, while user shaders are on,
 // the selected user stages with the platform's own shader standing in for a stage with none.
-// The platform's own vertex shader of an unskinned mesh is the one without the bone palette.
-const Program& modelProgram(bool skinned);
+// The platform's own vertex shader of an unskinned mesh is the one without the bone palette;
+// its own pixel shader of a material without a highlight is the one that computes none.
+const Program& modelProgram(bool skinned, bool highlight);
 // The program of drawTriangles3D.
 const Program& triangleProgram();
 

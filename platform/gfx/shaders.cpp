@@ -83,8 +83,10 @@ std::string modelVertexBody(bool skinned) {
          kModelVertexMain;
 }
 
-// The platform's own model pixel shader: one directional light, per pixel.
-constexpr const char* kModelPixelBody = R"(
+// The platform's own model pixel shader: one directional light, per pixel. It comes in two
+// builds, with the highlight and without it (kHighlight false, for materials with no specular
+// colour: the branch is then compiled away, not decided per pixel).
+constexpr const char* kModelPixelMain = R"(
 in vec3 vWorldPosition;
 in vec3 vWorldNormal;
 in vec2 vTexCoord;
@@ -113,7 +115,7 @@ void main() {
     vec3 toLight = -uLightDirection;
     float facing = max(dot(n, toLight), 0.0);
     color = min(base.rgb * uLightDiffuse * facing + uAmbient * uLightAmbient + uEmissive, 1.0);
-    if (uPower > 0.0 && facing > 0.0) {
+    if (kHighlight && uPower > 0.0 && facing > 0.0) {
       vec3 toEye = normalize(uEyePosition - vWorldPosition);
       float h = max(dot(n, normalize(toLight + toEye)), 0.0);
       highlight = uSpecular * uLightSpecular * pow(h, uPower);
@@ -122,6 +124,11 @@ void main() {
   fragColor = vec4(min(color * tex.rgb + highlight, 1.0), base.a * tex.a);
 }
 )";
+
+std::string modelPixelBody(bool highlight) {
+  return std::string(highlight ? "const bool kHighlight = true;\n" : "const bool kHighlight = false;\n") +
+         kModelPixelMain;
+}
 
 // drawTriangles3D: world-space vertices with a packed colour (bytes blue, green, red, alpha).
 constexpr const char* kTriangleVertexBody = R"(
@@ -171,9 +178,12 @@ struct UserShader {
 struct Programs {
   GLuint modelVertex = 0;        // skinning
   GLuint modelVertexStatic = 0;  // no skinning
-  GLuint modelPixel = 0;
+  GLuint modelPixel = 0;       // with the highlight
+  GLuint modelPixelMatte = 0;  // without it
   Program builtIn;
   Program builtInStatic;
+  Program builtInMatte;
+  Program builtInStaticMatte;
   Program triangles;
   // Linked pairs by (vertex shader, pixel shader) object; program 0 marks a pair that failed.
   std::map<std::pair<GLuint, GLuint>, Program> pairs;
@@ -361,8 +371,9 @@ bool programsInit() {
     logLine("renderer: the model vertex shader does not compile: %s", error.c_str());
     return false;
   }
-  ps.modelPixel = compile(GL_FRAGMENT_SHADER, kModelPixelBody, &error);
-  if (!ps.modelPixel) {
+  ps.modelPixel = compile(GL_FRAGMENT_SHADER, modelPixelBody(true), &error);
+  ps.modelPixelMatte = ps.modelPixel ? compile(GL_FRAGMENT_SHADER, modelPixelBody(false), &error) : 0;
+  if (!ps.modelPixel || !ps.modelPixelMatte) {
     logLine("renderer: the model pixel shader does not compile: %s", error.c_str());
     return false;
   }
@@ -378,6 +389,14 @@ bool programsInit() {
     return false;
   }
   ps.pairs[{ps.modelVertexStatic, ps.modelPixel}] = ps.builtInStatic;
+  ps.builtInMatte = link(ps.modelVertex, ps.modelPixelMatte, &error);
+  ps.builtInStaticMatte = ps.builtInMatte.program ? link(ps.modelVertexStatic, ps.modelPixelMatte, &error) : Program{};
+  if (!ps.builtInMatte.program || !ps.builtInStaticMatte.program) {
+    logLine("renderer: the model shaders without the highlight do not link: %s", error.c_str());
+    return false;
+  }
+  ps.pairs[{ps.modelVertex, ps.modelPixelMatte}] = ps.builtInMatte;
+  ps.pairs[{ps.modelVertexStatic, ps.modelPixelMatte}] = ps.builtInStaticMatte;
 
   const GLuint tv = compile(GL_VERTEX_SHADER, kTriangleVertexBody, &error);
   const GLuint tp = tv ? compile(GL_FRAGMENT_SHADER, kTrianglePixelBody, &error) : 0;
@@ -404,22 +423,27 @@ void programsShutdown() {
   if (ps.modelVertex) glDeleteShader(ps.modelVertex);
   if (ps.modelVertexStatic) glDeleteShader(ps.modelVertexStatic);
   if (ps.modelPixel) glDeleteShader(ps.modelPixel);
-  ps.modelVertex = ps.modelVertexStatic = ps.modelPixel = 0;
+  if (ps.modelPixelMatte) glDeleteShader(ps.modelPixelMatte);
+  ps.modelVertex = ps.modelVertexStatic = ps.modelPixel = ps.modelPixelMatte = 0;
   ps.builtIn = Program{};
   ps.builtInStatic = Program{};
+  ps.builtInMatte = Program{};
+  ps.builtInStaticMatte = Program{};
   ps.triangles = Program{};
 }
 
-const Program& modelProgram(bool skinned) {
+const Program& modelProgram(bool skinned, bool highlight) {
   Programs& ps = programs();
   const GfxState& g = gfx();
   const bool useStatic = !skinned && drawSavings().staticVertexShader;
-  const Program& own = useStatic ? ps.builtInStatic : ps.builtIn;
+  const bool matte = !highlight && drawSavings().matteWithoutHighlight;
+  const Program& own = useStatic ? (matte ? ps.builtInStaticMatte : ps.builtInStatic)
+                                 : (matte ? ps.builtInMatte : ps.builtIn);
   if (!g.userShaders) return own;
   const UserShader* vs = ps.vertexShaders.get(g.userVertexShader);
   const UserShader* fs = ps.pixelShaders.get(g.userPixelShader);
   const GLuint vertex = vs ? vs->shader : useStatic ? ps.modelVertexStatic : ps.modelVertex;
-  const GLuint pixel = fs ? fs->shader : ps.modelPixel;
+  const GLuint pixel = fs ? fs->shader : matte ? ps.modelPixelMatte : ps.modelPixel;
   auto it = ps.pairs.find({vertex, pixel});
   if (it == ps.pairs.end()) {
     std::string error;

@@ -1,5 +1,6 @@
-// The renderer's savings (a vertex shader without skinning for the stage, only the sampled
-// texture units bound, one bone palette per model draw) leave the game's frame exactly as it
+// The renderer's savings (a vertex shader without skinning for the stage, a pixel shader
+// without the highlight for matte materials, only the sampled texture units bound, one bone
+// palette per model draw) leave the game's frame exactly as it
 // was, and save what they claim: drawn with the generated assets, with and without them.
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ std::string asset(const char* name) {
 }
 
 void setSavings(bool on) {
-  mirage::drawSavings() = mirage::DrawSavings{on, on, on};
+  mirage::drawSavings() = mirage::DrawSavings{on, on, on, on};
 }
 
 mirage::DrawCounts countsSince(const mirage::DrawCounts& from) {

@@ -95,6 +95,8 @@ struct XQuad {
   float vertexColor[4] = {1, 1, 1, 1};  // written when some quad differs from white
   std::string texture;                  // file name beside the model, "" for none
   float u0 = 0, u1 = 1;                 // texture coordinates across the quad
+  float power = 0;                      // highlight exponent
+  float specular[3] = {0, 0, 0};        // highlight colour
 };
 
 struct XModel {

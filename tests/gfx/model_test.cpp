@@ -1,6 +1,7 @@
-// drawModel: depth, culling, lighting, frames, skinning past one bone palette, transparency
+// drawModel: depth, culling, lighting, highlights, frames, skinning past one bone palette, transparency
 // order, texture wrapping, bad handles.
 #include "gfx_support.h"
+#include "platform/gfx/draw_stats.h"
 
 namespace gfxtest {
 namespace {
@@ -92,6 +93,40 @@ TEST_F(Models, OneDirectionalLightWithAmbient) {
   setLighting(0);
   drawModel(floor);
   EXPECT_EQ(centre().r, 255);
+}
+
+// A material with a specular colour shows a highlight; one with a power but a black specular
+// colour is drawn by the shader without it, and looks exactly as it did with the highlight
+// computed (and thrown away).
+TEST_F(Models, HighlightOnlyWhereTheMaterialHasOne) {
+  const float grey[4] = {0.2f, 0.2f, 0.2f, 1};
+  XModel m;
+  XQuad shiny = facingQuad(Vec3{-250, 0, 0}, 200, grey);
+  shiny.power = 8;
+  shiny.specular[0] = shiny.specular[1] = shiny.specular[2] = 1;
+  XQuad matte = facingQuad(Vec3{250, 0, 0}, 200, grey);
+  matte.power = 8;
+  m.quads = {shiny, matte};
+  const int model = loadXModel("shiny_and_matte.x", m);
+  setLighting(1);
+  Rgba seen[2][2];  // [saving on/off][shiny, matte]
+  for (const bool saving : {true, false}) {
+    mirage::drawSavings().matteWithoutHighlight = saving;
+    clearTarget(nullptr);
+    ASSERT_EQ(drawModel(model), 0);
+    const Picture p = readTarget();
+    seen[saving ? 0 : 1][0] = p.at(216, 240);
+    seen[saving ? 0 : 1][1] = p.at(424, 240);
+  }
+  mirage::drawSavings().matteWithoutHighlight = true;
+  // The half vector meets the quads' normal at 0.888: pow(0.888, 8) = 0.39 of white added.
+  EXPECT_GT(seen[0][0].r, seen[0][1].r + 80);
+  for (int q = 0; q < 2; ++q) {
+    SCOPED_TRACE(q == 0 ? "shiny" : "matte");
+    EXPECT_EQ(seen[0][q].r, seen[1][q].r);
+    EXPECT_EQ(seen[0][q].g, seen[1][q].g);
+    EXPECT_EQ(seen[0][q].b, seen[1][q].b);
+  }
 }
 
 TEST_F(Models, StaticMeshesFollowTheirFrameAndThePlacement) {

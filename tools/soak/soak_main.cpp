@@ -1,12 +1,14 @@
-// mirage-soak --assets DIR --frames N [--seed S]: runs the real game loop (start-up, every
+// mirage-soak --assets DIR --frames N [--seed S] [--memory-every N]: runs the real game loop (start-up, every
 // frame's steps and drawing, shutdown) on the script device for N frames of random input: a
 // random mask of directions, jump and camera turning, with or without left Shift, held for a
 // random number of frames. It checks, every frame, that no position, direction, speed or camera
 // value is NaN or infinite and that nobody is below the stage's lowest point; that the game
 // showed every frame; after shutdown that no model or image the game held is still open; and
-// that the heap in use and the resident size have grown by less than 1 MB from frames
-// 2000-2099 (from the middle of a run shorter than 4000 frames) to the last 100 frames. It
-// prints each check with its limit and what it measured. Exit 0 when every check holds, 1 when
+// that the heap in use and the resident size have grown by less than 1 MB from the 1000 frames
+// after frame 2000 (the middle of a run shorter than 4000 frames; a quarter of the run in
+// windows shorter than 1000 frames) to the last 1000 frames, each the lowest seen in its
+// window. It prints each check with its limit and what it measured, and with --memory-every
+// the heap and resident size every N frames along the way. Exit 0 when every check holds, 1 when
 // one does not (with a line per failure on stderr), 2 for bad arguments.
 #include <algorithm>
 #include <chrono>
@@ -41,14 +43,16 @@ namespace {
 
 const char kUsage[] =
     "usage: mirage-soak --assets DIR --frames N [--seed S] [--heap-allowance KB]\n"
-    "                  [--resident-allowance KB]\n"
+    "                  [--resident-allowance KB] [--memory-every N]\n"
     "  --assets DIR   folder with the game's assets (Log.txt is written there)\n"
     "  --frames N     frames to run, from 1200 to 100000000\n"
     "  --seed S       seed of the game's random numbers and of the input (default 1)\n"
     "  --heap-allowance KB\n"
     "                 growth of the heap in use allowed, in KB (default 1024)\n"
     "  --resident-allowance KB\n"
-    "                 growth of the resident size allowed, in KB (default 1024)\n";
+    "                 growth of the resident size allowed, in KB (default 1024)\n"
+    "  --memory-every N\n"
+    "                 print the heap in use and the resident size every N frames\n";
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -81,6 +85,7 @@ std::string kilobytes(long long bytes) {
 int main(int argc, char** argv) {
   std::string assets;
   long long frames = -1, seed = 1, heapAllowanceKb = 1024, residentAllowanceKb = 1024;
+  long long memoryEvery = 0;
   CLI::App app{"", "mirage-soak"};
   app.add_option("--assets", assets)->required()->check(toolcli::existingFolder());
   app.add_option("--frames", frames)->required()->check(toolcli::wholeNumber(1200, 100000000));
@@ -88,6 +93,7 @@ int main(int argc, char** argv) {
   app.add_option("--heap-allowance", heapAllowanceKb)->check(toolcli::wholeNumber(1, 1048576));
   app.add_option("--resident-allowance", residentAllowanceKb)
       ->check(toolcli::wholeNumber(1, 1048576));
+  app.add_option("--memory-every", memoryEvery)->check(toolcli::wholeNumber(1, 100000000));
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
   std::error_code entered;
   std::filesystem::current_path(assets, entered);
@@ -105,7 +111,10 @@ int main(int argc, char** argv) {
   int nonFiniteFrames = 0, belowStageFrames = 0;  // per-frame checks that failed
   float lowest = 0;  // the stage's lowest point, known once it has loaded
   bool haveStage = false;
-  constexpr int kWindow = 100;
+  // The heap keeps what a frame frees and hands the rest back once a second, and the driver
+  // allocates and frees megabytes within a frame, so the size read after any one frame swings
+  // by megabytes; the lowest over a window of many hand-backs is the size in use.
+  const int window = static_cast<int>(std::min<long long>(1000, frames / 4));
   constexpr long long kUnset = std::numeric_limits<long long>::max();
   long long baseHeap = kUnset, baseResident = kUnset, endHeap = kUnset, endResident = kUnset;
   std::vector<int32_t> models;  // every model and image handle the game held
@@ -154,15 +163,20 @@ int main(int argc, char** argv) {
       ++nonFiniteFrames;
       failures.add("frame " + std::to_string(frame) + ": the camera has a NaN or infinite value");
     }
-    // The driver allocates and frees megabytes within a frame, so each figure is the lowest
-    // seen over a window of frames: from the baseline frame, and the last 100.
-    if (frame >= baselineFrame && frame < baselineFrame + kWindow) {
+    // Each figure is the lowest seen over a window: from the baseline frame, and at the end.
+    if (frame >= baselineFrame && frame < baselineFrame + window) {
       baseHeap = std::min(baseHeap, mirage::heapBytesInUse());
       baseResident = std::min(baseResident, mirage::residentBytes());
     }
-    if (frame > frames - kWindow) {
+    if (frame > frames - window) {
       endHeap = std::min(endHeap, mirage::heapBytesInUse());
       endResident = std::min(endResident, mirage::residentBytes());
+    }
+    if (memoryEvery > 0 && frame % memoryEvery == 0) {
+      std::printf("  frame %d: heap in use %.0f KB, resident %.0f KB\n", frame,
+                  static_cast<double>(mirage::heapBytesInUse()) / 1024.0,
+                  static_cast<double>(mirage::residentBytes()) / 1024.0);
+      std::fflush(stdout);
     }
   };
 
@@ -234,8 +248,8 @@ int main(int argc, char** argv) {
              " models and its shadow image still open",
          stillOpen == 0);
   const std::string span = "growth from frames " + std::to_string(baselineFrame) + "-" +
-                           std::to_string(baselineFrame + kWindow - 1) + " to the last " +
-                           std::to_string(kWindow) + " (lowest of each)";
+                           std::to_string(baselineFrame + window - 1) + " to the last " +
+                           std::to_string(window) + " (lowest of each)";
   if (checkMemory) {
     report("heap in use, " + span + ": " + kilobytes(heapGrowth) + " (allowed: less than " +
                std::to_string(heapAllowanceKb) + " KB)",

@@ -1,0 +1,50 @@
+#include "platform/core/heap.h"
+
+// Any C library header says which library it is (__GLIBC__).
+#include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace mirage {
+
+namespace {
+
+bool gLeftToLibrary = false;  // heapLeaveToLibrary was called: glibc keeps its own ways
+#if defined(__GLIBC__)
+bool gHandBack = false;
+int gFramesSinceHandBack = 0;
+#endif
+
+}  // namespace
+
+void heapKeepFreedMemory() {
+#if defined(__GLIBC__)
+  if (gLeftToLibrary) return;
+  // The top of a heap is trimmed only past 64 MB free, and blocks up to 32 MB (glibc's largest
+  // mmap threshold) come from the heap, not from a mapping of their own.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  gHandBack = true;
+  gFramesSinceHandBack = 0;
+#endif
+}
+
+void heapFrameShown() {
+#if defined(__GLIBC__)
+  if (!gHandBack || ++gFramesSinceHandBack < kFramesBetweenHandBacks) return;
+  gFramesSinceHandBack = 0;
+  malloc_trim(0);
+#endif
+}
+
+void heapLeaveToLibrary() {
+  // Before start-up, so that no setting is ever made: once set, glibc's thresholds no longer
+  // move with the sizes freed, and its own behaviour cannot be had back.
+  gLeftToLibrary = true;
+#if defined(__GLIBC__)
+  gHandBack = false;
+#endif
+}
+
+}  // namespace mirage

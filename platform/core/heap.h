@@ -1,0 +1,25 @@
+// How the C heap hands memory back to the system. Left to itself, glibc trims the top of its
+// heaps whenever a free leaves more than 128 KB there, and gives large blocks mappings of their
+// own unmapped at free; the GL driver's per-frame buffers then go back to the system every
+// frame and are faulted in again the next (thousands of page faults a frame on llvmpipe).
+// The game keeps what a frame frees for the next one, and hands the unused top back once a
+// second instead, so that the heap's size still follows what is in use.
+#pragma once
+
+namespace mirage {
+
+// At start-up: keep freed memory in the heap (glibc only; elsewhere nothing).
+void heapKeepFreedMemory();
+// After each frame shown: once every kFramesBetweenHandBacks frames, the free memory the heap
+// holds goes back to the system.
+void heapFrameShown();
+// glibc's own settings and no hand-back, for a benchmark to set against the game's: called
+// before libInit, it makes heapKeepFreedMemory do nothing.
+void heapLeaveToLibrary();
+
+// Once a second at 60 frames a second: often enough that the resident size never strays far
+// from what is in use, seldom enough that the hand-back (1.5 to 2 ms on llvmpipe's heap) and
+// the faults after it cost little.
+inline constexpr int kFramesBetweenHandBacks = 60;
+
+}  // namespace mirage

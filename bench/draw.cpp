@@ -24,8 +24,10 @@
 // frame over a run that ends with everything drawn. FrameParts/<mode>: the same frame with the
 // driver made to finish after each part, so that each part's time is its own (the parts then
 // do not overlap, so they add up to more than a frame). Per-frame counters: draws, triangles,
-// texture binds, program switches, bytes uploaded, bone palettes sent, page faults (the whole process, the
-// driver's threads included) and allocations through operator new (our own C++ code's).
+// texture binds, program switches, bytes uploaded, bone palettes sent, page faults (the whole
+// process, the driver's threads included), allocations through operator new (our own C++
+// code's), and, in Frame/<mode>, the vertex and pixel shader runs of one frame (vs_runs,
+// ps_runs) where the driver counts them.
 // Each is reported with the frame time as its time; at the end, on standard error, a table of
 // after / before for every figure (medians of the three repetitions).
 //
@@ -211,13 +213,32 @@ void SettleInto(Mode mode) {
   glFinish();
 }
 
+// Vertex and pixel shader runs of one whole frame, where the driver counts them
+// (ARB_pipeline_statistics_query); empty where it does not.
+std::map<std::string, double> ShaderRuns() {
+  if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) return {};
+  GLuint queries[2];
+  glGenQueries(2, queries);
+  glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, queries[0]);
+  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[1]);
+  WholeFrame();
+  glEndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
+  glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+  GLuint64 vertex = 0, pixel = 0;
+  glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &vertex);
+  glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &pixel);
+  glDeleteQueries(2, queries);
+  return {{"vs_runs", static_cast<double>(vertex)}, {"ps_runs", static_cast<double>(pixel)}};
+}
+
 void BM_Frame(benchmark::State& state, Mode mode) {
   if (!Ready(state)) return;
   SettleInto(mode);
   const Totals from = Now();
   for (auto _ : state) WholeFrame();
   glFinish();  // every frame drawn, whatever present waited for
-  Report(state, mode, "Frame", from, Now(), {});
+  const Totals to = Now();
+  Report(state, mode, "Frame", from, to, ShaderRuns());
 }
 
 void BM_FrameParts(benchmark::State& state, Mode mode) {

@@ -29,7 +29,7 @@
 // code's), and, in Frame/<mode>, the vertex and pixel shader runs of one frame (vs_runs,
 // ps_runs) where the driver counts them.
 // Each is reported with the frame time as its time; at the end, on standard error, a table of
-// after / before for every figure (medians of the three repetitions).
+// after / before for every figure (medians of the repetitions).
 //
 // Run it once with the driver's default threads and once with LP_NUM_THREADS=2.
 #include <benchmark/benchmark.h>
@@ -400,15 +400,19 @@ void BM_InChild(benchmark::State& state, const std::string& benchmark, bool glib
 int main(int argc, char** argv) {
   // Started without --results, each benchmark of the report runs its frames in a child process
   // of its own (--results=FILE: where the child writes its figures; --glibc-heap: the heap
-  // keeps glibc's own settings). --benchmark_min_time goes to the children (4 s unless given), every other
-  // flag is for the report.
+  // keeps glibc's own settings). --benchmark_min_time goes to the children (4 s unless given),
+  // --benchmark_repetitions (3 unless given) is the number of children of each benchmark, and
+  // every other flag is for the report.
   std::string results;
   bool glibcHeap = false;
+  int repetitions = 3;  // of each benchmark of the report (--benchmark_repetitions)
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--results=", 0) == 0) results = arg.substr(arg.find('=') + 1);
     if (arg == "--glibc-heap") glibcHeap = true;
     if (arg.rfind("--benchmark_min_time=", 0) == 0) gChildMinTime = arg;
+    if (arg.rfind("--benchmark_repetitions=", 0) == 0)
+      repetitions = std::max(1, std::atoi(arg.c_str() + arg.find('=') + 1));
   }
   const Mode modes[] = {Mode::Before, Mode::BeforeFinish, Mode::AfterGlibcHeap, Mode::After,
                         Mode::AfterFinish};
@@ -436,7 +440,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1)
-            ->Repetitions(3);
+            ->Repetitions(repetitions);
       }
     }
   }

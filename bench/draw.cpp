@@ -213,22 +213,29 @@ void SettleInto(Mode mode) {
   glFinish();
 }
 
-// Vertex and pixel shader runs of one whole frame, where the driver counts them
-// (ARB_pipeline_statistics_query); empty where it does not.
-std::map<std::string, double> ShaderRuns() {
-  if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) return {};
+// Vertex and pixel shader runs of one draw (named NAME_vs_runs and NAME_ps_runs, or vs_runs
+// and ps_runs), where the driver counts them (ARB_pipeline_statistics_query); none where it
+// does not.
+template <typename Draw>
+void ShaderRuns(const std::string& name, Draw draw, std::map<std::string, double>* figures) {
+  if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) {
+    draw();
+    return;
+  }
   GLuint queries[2];
   glGenQueries(2, queries);
   glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, queries[0]);
   glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[1]);
-  WholeFrame();
+  draw();
   glEndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
   glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
   GLuint64 vertex = 0, pixel = 0;
   glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &vertex);
   glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &pixel);
   glDeleteQueries(2, queries);
-  return {{"vs_runs", static_cast<double>(vertex)}, {"ps_runs", static_cast<double>(pixel)}};
+  const std::string prefix = name.empty() ? "" : name + "_";
+  (*figures)[prefix + "vs_runs"] = static_cast<double>(vertex);
+  (*figures)[prefix + "ps_runs"] = static_cast<double>(pixel);
 }
 
 void BM_Frame(benchmark::State& state, Mode mode) {
@@ -238,7 +245,9 @@ void BM_Frame(benchmark::State& state, Mode mode) {
   for (auto _ : state) WholeFrame();
   glFinish();  // every frame drawn, whatever present waited for
   const Totals to = Now();
-  Report(state, mode, "Frame", from, to, ShaderRuns());
+  std::map<std::string, double> runs;
+  ShaderRuns("", WholeFrame, &runs);
+  Report(state, mode, "Frame", from, to, runs);
 }
 
 void BM_FrameParts(benchmark::State& state, Mode mode) {
@@ -268,12 +277,22 @@ void BM_FrameParts(benchmark::State& state, Mode mode) {
     for (int k = 0; k < 5; ++k) parts[k] += std::chrono::duration<double, std::milli>(t[k + 1] - t[k]).count();
   }
   const double frames = static_cast<double>(state.iterations());
-  Report(state, mode, "FrameParts", from, Now(),
-         {{"camo_ms", parts[0] / frames},
-          {"stage_ms", parts[1] / frames},
-          {"chars_ms", parts[2] / frames},
-          {"shadows_ms", parts[3] / frames},
-          {"present_ms", parts[4] / frames}});
+  const Totals to = Now();
+  std::map<std::string, double> figures{{"camo_ms", parts[0] / frames},
+                                        {"stage_ms", parts[1] / frames},
+                                        {"chars_ms", parts[2] / frames},
+                                        {"shadows_ms", parts[3] / frames},
+                                        {"present_ms", parts[4] / frames}};
+  // The shader runs of each part, in one more frame.
+  ShaderRuns("camo", [] {
+    clearTarget(nullptr);
+    DrawCamoPicture();
+  }, &figures);
+  ShaderRuns("stage", DrawStageOnScreen, &figures);
+  ShaderRuns("chars", DrawCharacters, &figures);
+  ShaderRuns("shadows", DrawShadows, &figures);
+  present();
+  Report(state, mode, "FrameParts", from, to, figures);
 }
 
 double Median(std::vector<double> v) {

@@ -10,6 +10,7 @@
 #include "platform/core/heap.h"
 
 #if defined(__GLIBC__)
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #endif
 
@@ -48,6 +49,9 @@ long long frameFaults() {
 }
 
 TEST(Heap, FreedMemoryStaysForTheNextFrameAndGoesBackOnceASecond) {
+  // Where the system backs the heap with huge pages, 4 MB comes in with a few faults and the
+  // count would show nothing: this process takes small pages only.
+  prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
   // glibc's own way: the freed top is handed back, and the next frame faults it in again.
   frameFaults();
   ASSERT_GT(frameFaults(), 512) << "glibc kept the memory on its own; nothing to measure";

@@ -26,8 +26,8 @@
 // do not overlap, so they add up to more than a frame). Per-frame counters: draws, triangles,
 // texture binds, program switches, bytes uploaded, bone palettes sent, page faults (the whole
 // process, the driver's threads included), allocations through operator new (our own C++
-// code's), and, in Frame/<mode>, the vertex and pixel shader runs of one frame (vs_runs,
-// ps_runs) where the driver counts them.
+// code's), and the vertex and pixel shader runs where the driver counts them, of one frame in
+// Frame/<mode> (vs_runs, ps_runs) and of each part in FrameParts/<mode> (camo_ps_runs, ...).
 // Each is reported with the frame time as its time; at the end, on standard error, a table of
 // after / before for every figure (medians of the repetitions).
 //

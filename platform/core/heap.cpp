@@ -42,9 +42,6 @@ void heapLeaveToLibrary() {
   // Before start-up, so that no setting is ever made: once set, glibc's thresholds no longer
   // move with the sizes freed, and its own behaviour cannot be had back.
   gLeftToLibrary = true;
-#if defined(__GLIBC__)
-  gHandBack = false;
-#endif
 }
 
 }  // namespace mirage

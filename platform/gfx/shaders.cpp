@@ -126,7 +126,7 @@ void main() {
 )";
 
 std::string modelPixelBody(bool highlight) {
-  return std::string(highlight ? "const bool kHighlight = true;\n" : "const bool kHighlight = false;\n") +
+  return std::string("const bool kHighlight = ") + (highlight ? "true" : "false") + ";\n" +
          kModelPixelMain;
 }
 
@@ -176,14 +176,9 @@ struct UserShader {
 };
 
 struct Programs {
-  GLuint modelVertex = 0;        // skinning
-  GLuint modelVertexStatic = 0;  // no skinning
-  GLuint modelPixel = 0;       // with the highlight
-  GLuint modelPixelMatte = 0;  // without it
-  Program builtIn;
-  Program builtInStatic;
-  Program builtInMatte;
-  Program builtInStaticMatte;
+  GLuint modelVertex[2] = {0, 0};  // [skinning]: without, with
+  GLuint modelPixel[2] = {0, 0};   // [highlight]: without, with
+  Program builtIn[2][2];           // the linked pairs, [skinning][highlight]
   Program triangles;
   // Linked pairs by (vertex shader, pixel shader) object; program 0 marks a pair that failed.
   std::map<std::pair<GLuint, GLuint>, Program> pairs;
@@ -325,8 +320,9 @@ int loadUserShader(const char* file, GLenum stage) {
     return -1;
   }
   Programs& ps = programs();
-  const GLuint vertex = stage == GL_VERTEX_SHADER ? shader : ps.modelVertex;
-  const GLuint pixel = stage == GL_VERTEX_SHADER ? ps.modelPixel : shader;
+  // Checked against the platform's full shaders: the skinning one and the one with the highlight.
+  const GLuint vertex = stage == GL_VERTEX_SHADER ? shader : ps.modelVertex[1];
+  const GLuint pixel = stage == GL_VERTEX_SHADER ? ps.modelPixel[1] : shader;
   Program pair = link(vertex, pixel, &error);
   if (!pair.program) {
     logFailure("%s: the %s does not link with the platform's own %s: %s", file, what,
@@ -365,38 +361,33 @@ const char* shaderPrelude() {
 bool programsInit() {
   Programs& ps = programs();
   std::string error;
-  ps.modelVertex = compile(GL_VERTEX_SHADER, modelVertexBody(true), &error);
-  ps.modelVertexStatic = ps.modelVertex ? compile(GL_VERTEX_SHADER, modelVertexBody(false), &error) : 0;
-  if (!ps.modelVertex || !ps.modelVertexStatic) {
-    logLine("renderer: the model vertex shader does not compile: %s", error.c_str());
-    return false;
+  for (int skinned = 0; skinned < 2; ++skinned) {
+    ps.modelVertex[skinned] = compile(GL_VERTEX_SHADER, modelVertexBody(skinned == 1), &error);
+    if (!ps.modelVertex[skinned]) {
+      logLine("renderer: the model vertex shader does not compile: %s", error.c_str());
+      return false;
+    }
   }
-  ps.modelPixel = compile(GL_FRAGMENT_SHADER, modelPixelBody(true), &error);
-  ps.modelPixelMatte = ps.modelPixel ? compile(GL_FRAGMENT_SHADER, modelPixelBody(false), &error) : 0;
-  if (!ps.modelPixel || !ps.modelPixelMatte) {
-    logLine("renderer: the model pixel shader does not compile: %s", error.c_str());
-    return false;
+  for (int highlight = 0; highlight < 2; ++highlight) {
+    ps.modelPixel[highlight] = compile(GL_FRAGMENT_SHADER, modelPixelBody(highlight == 1), &error);
+    if (!ps.modelPixel[highlight]) {
+      logLine("renderer: the model pixel shader does not compile: %s", error.c_str());
+      return false;
+    }
   }
-  ps.builtIn = link(ps.modelVertex, ps.modelPixel, &error);
-  if (!ps.builtIn.program) {
-    logLine("renderer: the model shaders do not link: %s", error.c_str());
-    return false;
+  for (int skinned = 0; skinned < 2; ++skinned) {
+    for (int highlight = 0; highlight < 2; ++highlight) {
+      const GLuint vertex = ps.modelVertex[skinned], pixel = ps.modelPixel[highlight];
+      Program& p = ps.builtIn[skinned][highlight];
+      p = link(vertex, pixel, &error);
+      if (!p.program) {
+        logLine("renderer: the model shaders (%s skinning, %s the highlight) do not link: %s",
+                skinned ? "with" : "without", highlight ? "with" : "without", error.c_str());
+        return false;
+      }
+      ps.pairs[{vertex, pixel}] = p;
+    }
   }
-  ps.pairs[{ps.modelVertex, ps.modelPixel}] = ps.builtIn;
-  ps.builtInStatic = link(ps.modelVertexStatic, ps.modelPixel, &error);
-  if (!ps.builtInStatic.program) {
-    logLine("renderer: the model shaders without skinning do not link: %s", error.c_str());
-    return false;
-  }
-  ps.pairs[{ps.modelVertexStatic, ps.modelPixel}] = ps.builtInStatic;
-  ps.builtInMatte = link(ps.modelVertex, ps.modelPixelMatte, &error);
-  ps.builtInStaticMatte = ps.builtInMatte.program ? link(ps.modelVertexStatic, ps.modelPixelMatte, &error) : Program{};
-  if (!ps.builtInMatte.program || !ps.builtInStaticMatte.program) {
-    logLine("renderer: the model shaders without the highlight do not link: %s", error.c_str());
-    return false;
-  }
-  ps.pairs[{ps.modelVertex, ps.modelPixelMatte}] = ps.builtInMatte;
-  ps.pairs[{ps.modelVertexStatic, ps.modelPixelMatte}] = ps.builtInStaticMatte;
 
   const GLuint tv = compile(GL_VERTEX_SHADER, kTriangleVertexBody, &error);
   const GLuint tp = tv ? compile(GL_FRAGMENT_SHADER, kTrianglePixelBody, &error) : 0;
@@ -420,30 +411,27 @@ void programsShutdown() {
   ps.pixelShaders.forEach([](UserShader& s) { glDeleteShader(s.shader); });
   ps.vertexShaders.clear();
   ps.pixelShaders.clear();
-  if (ps.modelVertex) glDeleteShader(ps.modelVertex);
-  if (ps.modelVertexStatic) glDeleteShader(ps.modelVertexStatic);
-  if (ps.modelPixel) glDeleteShader(ps.modelPixel);
-  if (ps.modelPixelMatte) glDeleteShader(ps.modelPixelMatte);
-  ps.modelVertex = ps.modelVertexStatic = ps.modelPixel = ps.modelPixelMatte = 0;
-  ps.builtIn = Program{};
-  ps.builtInStatic = Program{};
-  ps.builtInMatte = Program{};
-  ps.builtInStaticMatte = Program{};
+  for (int i = 0; i < 2; ++i) {
+    if (ps.modelVertex[i]) glDeleteShader(ps.modelVertex[i]);
+    if (ps.modelPixel[i]) glDeleteShader(ps.modelPixel[i]);
+    ps.modelVertex[i] = ps.modelPixel[i] = 0;
+    ps.builtIn[i][0] = ps.builtIn[i][1] = Program{};
+  }
   ps.triangles = Program{};
 }
 
 const Program& modelProgram(bool skinned, bool highlight) {
   Programs& ps = programs();
   const GfxState& g = gfx();
-  const bool useStatic = !skinned && drawSavings().staticVertexShader;
-  const bool matte = !highlight && drawSavings().matteWithoutHighlight;
-  const Program& own = useStatic ? (matte ? ps.builtInStaticMatte : ps.builtInStatic)
-                                 : (matte ? ps.builtInMatte : ps.builtIn);
+  // With a saving off, the shader that does the work the saving skips.
+  const int skinning = skinned || !drawSavings().staticVertexShader ? 1 : 0;
+  const int lit = highlight || !drawSavings().matteWithoutHighlight ? 1 : 0;
+  const Program& own = ps.builtIn[skinning][lit];
   if (!g.userShaders) return own;
   const UserShader* vs = ps.vertexShaders.get(g.userVertexShader);
   const UserShader* fs = ps.pixelShaders.get(g.userPixelShader);
-  const GLuint vertex = vs ? vs->shader : useStatic ? ps.modelVertexStatic : ps.modelVertex;
-  const GLuint pixel = fs ? fs->shader : matte ? ps.modelPixelMatte : ps.modelPixel;
+  const GLuint vertex = vs ? vs->shader : ps.modelVertex[skinning];
+  const GLuint pixel = fs ? fs->shader : ps.modelPixel[lit];
   auto it = ps.pairs.find({vertex, pixel});
   if (it == ps.pairs.end()) {
     std::string error;

@@ -1,7 +1,7 @@
 // The renderer's savings (a vertex shader without skinning for the stage, a pixel shader
 // without the highlight for matte materials, only the sampled texture units bound, one bone
-// palette per model draw) leave the game's frame exactly as it
-// was, and save what they claim: drawn with the generated assets, with and without them.
+// palette per model draw) leave the game's frame exactly as it was, and save what they claim:
+// drawn with the generated assets, with and without them.
 #include <gtest/gtest.h>
 
 #include <string>

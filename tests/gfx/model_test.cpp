@@ -1,5 +1,5 @@
-// drawModel: depth, culling, lighting, highlights, frames, skinning past one bone palette, transparency
-// order, texture wrapping, bad handles.
+// drawModel: depth, culling, lighting, highlights, frames, skinning past one bone palette,
+// transparency order, texture wrapping, bad handles.
 #include "gfx_support.h"
 #include "platform/gfx/draw_stats.h"
 

@@ -1,15 +1,15 @@
-// mirage-soak --assets DIR --frames N [--seed S] [--memory-every N]: runs the real game loop (start-up, every
-// frame's steps and drawing, shutdown) on the script device for N frames of random input: a
-// random mask of directions, jump and camera turning, with or without left Shift, held for a
-// random number of frames. It checks, every frame, that no position, direction, speed or camera
-// value is NaN or infinite and that nobody is below the stage's lowest point; that the game
-// showed every frame; after shutdown that no model or image the game held is still open; and
-// that the heap in use and the resident size have grown by less than 1 MB from the 1000 frames
-// after frame 2000 (the middle of a run shorter than 4000 frames; a quarter of the run in
-// windows shorter than 1000 frames) to the last 1000 frames, each the lowest seen in its
-// window. It prints each check with its limit and what it measured, and with --memory-every
-// the heap and resident size every N frames along the way. Exit 0 when every check holds, 1 when
-// one does not (with a line per failure on stderr), 2 for bad arguments.
+// mirage-soak --assets DIR --frames N [--seed S] [--memory-every N]: runs the real game loop
+// (start-up, every frame's steps and drawing, shutdown) on the script device for N frames of random
+// input: a random mask of directions, jump and camera turning, with or without left Shift, held for
+// a random number of frames. It checks, every frame, that no position, direction, speed or camera
+// value is NaN or infinite and that nobody is below the stage's lowest point; that the game showed
+// every frame; after shutdown that no model or image the game held is still open; and that the heap
+// in use and the resident size have grown by less than 1 MB from the 1000 frames after frame 2000
+// (the middle of a run shorter than 4000 frames; a quarter of the run in windows shorter than 1000
+// frames) to the last 1000 frames, each the lowest seen in its window. It prints each check with
+// its limit and what it measured, and with --memory-every the heap and resident size every N frames
+// along the way. Exit 0 when every check holds, 1 when one does not (with a line per failure on
+// stderr), 2 for bad arguments.
 #include <algorithm>
 #include <chrono>
 #include <limits>

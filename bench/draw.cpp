@@ -20,7 +20,7 @@
 // settings cannot be put back once changed, and what one mode leaves in the heap and the
 // driver would change the figures of the next.
 //
-// Frame/<mode>: the whole frame as the loop runs it (clear, DrawFrame, present), wall time per
+// Frame/<mode>: the whole frame's drawing as the loop runs it (GameDraw), wall time per
 // frame over a run that ends with everything drawn. FrameParts/<mode>: the same frame with the
 // driver made to finish after each part, so that each part's time is its own (the parts then
 // do not overlap, so they add up to more than a frame). Per-frame counters: draws, triangles,
@@ -115,28 +115,23 @@ bool OpenGame() {
     return false;
   }
   mirage::scriptDeviceEnable();
-  setWindowed(1);
-  if (libInit() < 0) return false;
-  LoadAssets();
-  gStageModel = loadModel("ColTestStage.mqo");
-  if (gStageModel < 0 || gActorModel < 0 || gShadowImage < 0 || gCamoPixelShader < 0) {
+  if (GameStartup() < 0) return false;
+  if (gGame.stageModel < 0 || gGame.actorModel < 0 || gGame.shadowImage < 0 ||
+      gGame.camoPixelShader < 0) {
     std::fprintf(stderr, "the generated assets did not load (see assets/Log.txt)\n");
     return false;
   }
-  setupCollision(gStageModel, -1, 32, 8, 32);
   // All five characters in view, close to the player, on the floor around the origin.
-  ActorInit(&gPlayer, Vec3{0, 0, 0});
   const Vec3 around[WandererCount] = {{-250, 0, 150}, {250, 0, 150}, {-150, 0, 400}, {150, 0, 400}};
   for (int i = 0; i < WandererCount; ++i) {
-    ActorInit(&gWanderers[i].actor, around[i]);
-    setModelPosition(gWanderers[i].actor.model, around[i]);
-    ActorAnimStep(&gWanderers[i].actor);
+    gGame.wanderers[i].actor.pos = around[i];
+    setModelPosition(gGame.wanderers[i].actor.model, around[i]);
+    ActorAnimStep(&gGame.wanderers[i].actor);
   }
-  setModelPosition(gPlayer.model, gPlayer.pos);
-  ActorAnimStep(&gPlayer);
-  gCamTarget = Vec3{0, 200, 0};
-  gCamEye = Vec3{0, 500, -1200};
-  setDrawTarget(DrawTargetBackBuffer);
+  setModelPosition(gGame.player.model, gGame.player.pos);
+  ActorAnimStep(&gGame.player);
+  gGame.camTarget = Vec3{0, 200, 0};
+  gGame.camEye = Vec3{0, 500, -1200};
   return true;
 }
 
@@ -196,11 +191,7 @@ bool Ready(benchmark::State& state) {
   return ready;
 }
 
-void WholeFrame() {
-  clearTarget(nullptr);
-  DrawFrame();
-  present();
-}
+void WholeFrame() { GameDraw(); }
 
 // The mode set, and, the first time in the process, 30 frames drawn in it so that the heap
 // and the driver's caches reach their size before anything is measured.
@@ -469,7 +460,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (child) {
     WriteResults(results);
-    libEnd();
+    GameShutdown();
   } else {
     Results() = Kept();
     PrintRatios();

@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "game/camera/orbit_camera.h"
-#include "game/control/player.h"
-#include "game/control/wanderers.h"
 #include "game/game.h"
 #include "platform/core/random.h"
 
@@ -31,34 +28,31 @@ uint32_t gFrame = 0;
 
 // Runs a turning course: ahead, ahead-left, ahead, ahead-right, 40 frames each, with a jump
 // now and then.
-void InputForFrame() {
+uint32_t InputForFrame() {
   static const uint32_t course[] = {PadUp, PadUp | PadLeft, PadUp, PadUp | PadRight};
-  const uint32_t previous = gPadHeld;
-  gPadHeld = course[(gFrame / 40) % 4];
-  if (gFrame % 300 == 150) gPadHeld |= PadJump;
-  gPadPressed = gPadHeld & ~previous;
+  uint32_t held = course[(gFrame / 40) % 4];
+  if (gFrame % 300 == 150) held |= PadJump;
   ++gFrame;
+  return held;
 }
 
 void SimFrame() {
-  InputForFrame();
-  WanderersStep();
-  PlayerStep();
-  CameraStep();
+  GameTakeInput(InputForFrame(), 0);
+  GameStep();
 }
 
 void BM_SimFrame(benchmark::State& state) {
   for (auto _ : state) {
     SimFrame();
-    benchmark::DoNotOptimize(gCamEye);
+    benchmark::DoNotOptimize(gGame.camEye);
   }
   // What the frame works on: polygons near each actor (its stage query), and how many actors
   // walk or run on the ground.
   int near = 0, grounded = 0;
-  const Actor* actors[] = {&gPlayer, &gWanderers[0].actor, &gWanderers[1].actor,
-                           &gWanderers[2].actor, &gWanderers[3].actor};
+  const Actor* actors[] = {&gGame.player, &gGame.wanderers[0].actor, &gGame.wanderers[1].actor,
+                           &gGame.wanderers[2].actor, &gGame.wanderers[3].actor};
   for (const Actor* a : actors) {
-    PolyHitList list = collideSphere(gStageModel, -1, a->pos, 830.0f);
+    PolyHitList list = collideSphere(gGame.stageModel, -1, a->pos, 830.0f);
     near += list.count;
     freeHitList(&list);
     if (a->mode == Run) ++grounded;
@@ -79,14 +73,9 @@ int main(int argc, char** argv) {
 
   // Start-up as the game does it, with a fixed seed.
   mirage::randomSeed(1);
-  gActorModel = loadModel(character.c_str());
-  ActorInit(&gPlayer, Vec3{0, 0, 0});
-  WanderersInit();
-  gStageModel = loadModel(stage.c_str());
-  setupCollision(gStageModel, -1, 32, 8, 32);
-  gCamYaw = 3.14159274f;
-  gCamPitch = 0;
-  if (gActorModel == -1 || gStageModel == -1) {
+  const GameFiles files = {character.c_str(), stage.c_str()};
+  GameStartWorld(&files);
+  if (gGame.actorModel == -1 || gGame.stageModel == -1) {
     std::fprintf(stderr, "could not load the stage or the character\n");
     return 1;
   }

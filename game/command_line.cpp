@@ -32,7 +32,7 @@ int GameCommandLine(int argc, char** argv) {
       app.add_option("--seed", seed)->check(toolcli::wholeNumber(0, 4294967295LL));
   app.add_option("--record", record)->check(toolcli::fileToWrite());
   app.add_option("--trace", trace)->check(toolcli::fileToWrite());
-  app.add_flag("--fullscreen", gFullscreen);
+  app.add_flag("--fullscreen", gGameOptions.fullscreen);
   app.add_flag("--version", version);
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
   if (version) {
@@ -43,19 +43,19 @@ int GameCommandLine(int argc, char** argv) {
   if (seedOption->count() > 0) setRandomSeed(seed);
   if (!record.empty() && recordInput(record.c_str()) < 0) return 1;
   if (!trace.empty()) {
-    gTraceFile = std::fopen(trace.c_str(), "wb");
-    if (!gTraceFile) {
+    gGameOptions.traceFile = std::fopen(trace.c_str(), "wb");
+    if (!gGameOptions.traceFile) {
       toolcli::printError("mirage", trace + ": cannot write the trace");
       return 1;
     }
-    TraceWriteHeader(gTraceFile);
+    TraceWriteHeader(gGameOptions.traceFile);
   }
   const int result = GameMain();
   bool traceFailed = false;
-  if (gTraceFile) {
-    traceFailed = std::ferror(gTraceFile) != 0;
-    traceFailed = std::fclose(gTraceFile) != 0 || traceFailed;
-    gTraceFile = nullptr;
+  if (gGameOptions.traceFile) {
+    traceFailed = std::ferror(gGameOptions.traceFile) != 0;
+    traceFailed = std::fclose(gGameOptions.traceFile) != 0 || traceFailed;
+    gGameOptions.traceFile = nullptr;
     if (traceFailed) toolcli::printError("mirage", trace + ": writing the trace failed");
   }
   if (result < 0) return 1;

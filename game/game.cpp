@@ -1,71 +1,99 @@
-// Start-up, the frame loop and shutdown, and the globals they fill.
+// The game's lifecycle: start-up, the frame in its order, shutdown.
 #include "game/game.h"
 
 #include "game/camera/orbit_camera.h"
 #include "game/control/player.h"
-#include "game/control/wanderers.h"
 #include "game/draw/frame.h"
 #include "game/trace.h"
 
-int32_t gActorModel;
-int32_t gShadowImage;
-int32_t gCamoScreen;
-int32_t gCamoVertexShader;
-int32_t gCamoPixelShader;
-int32_t gStageModel;
-uint32_t gPadHeld;
-uint32_t gPadPressed;
-uint32_t gCamTurnHeld;
-float gCamYaw;
-float gCamPitch;
-Vec3 gCamEye;
-Vec3 gCamTarget;
-Actor gPlayer;
-bool gFullscreen;
-FILE* gTraceFile;
+Game gGame;
+GameOptions gGameOptions;
+const GameFiles GameOwnFiles = {"DxChara.x", "ColTestStage.mqo"};
 
-void LoadAssets() {
-  gActorModel = loadModel("DxChara.x");
-  gShadowImage = loadImage("Shadow.tga", 0);
-  gCamoScreen = createScreen(512, 512, 0);
-  gCamoVertexShader = loadVertexShader("SkinMesh4_OpticalCamouflageVS.vso");
-  gCamoPixelShader = loadPixelShader("SkinMesh4_OpticalCamouflagePS.pso");
+namespace {
+
+// The shadow and the camouflage's picture and shaders: only drawing uses them.
+void LoadLooks() {
+  gGame.shadowImage = loadImage("Shadow.tga", 0);
+  gGame.camoScreen = createScreen(512, 512, 0);
+  gGame.camoVertexShader = loadVertexShader("SkinMesh4_OpticalCamouflageVS.vso");
+  gGame.camoPixelShader = loadPixelShader("SkinMesh4_OpticalCamouflagePS.pso");
+}
+
+}  // namespace
+
+int GameStartup() {
+  setWindowed(gGameOptions.fullscreen ? 0 : 1);
+  if (libInit() < 0) return -1;
+  gGame = Game{};
+  LoadLooks();
+  GameStartWorld(&GameOwnFiles);
+  setDrawTarget(DrawTargetBackBuffer);
+  return 0;
+}
+
+void GameStartWorld(const GameFiles* files) {
+  gGame.actorModel = loadModel(files->character);
+  ActorInit(&gGame.player, Vec3{0, 0, 0});
+  WanderersInit();
+  gGame.stageModel = loadModel(files->stage);
+  setupCollision(gGame.stageModel, -1, 32, 8, 32);
+  gGame.camYaw = CamStartYaw;
+  gGame.camPitch = 0;
+}
+
+void GameEndWorld() {
+  for (const Wanderer& w : gGame.wanderers) deleteModel(w.actor.model);
+  deleteModel(gGame.player.model);
+  deleteModel(gGame.actorModel);
+  deleteModel(gGame.stageModel);
+}
+
+bool GameFrame() {
+  if (pumpMessages() != 0) return false;
+  if (keyDown(KeyEscape) != 0) return false;
+  ++gGame.frame;
+  GameInput();
+  GameStep();
+  GameDraw();
+  if (gGameOptions.traceFile) TraceWriteLine(gGameOptions.traceFile, gGame.frame);
+  return true;
+}
+
+void GameInput() {
+  GameTakeInput(static_cast<uint32_t>(readPad(PadSelectKeyboard | 1)),
+                static_cast<uint32_t>(readCameraTurn()));
+}
+
+void GameTakeInput(uint32_t padHeld, uint32_t camTurnHeld) {
+  const uint32_t previous = gGame.padHeld;
+  gGame.padHeld = padHeld;
+  gGame.padPressed = padHeld & ~previous;
+  gGame.camTurnHeld = camTurnHeld;
+}
+
+void GameStep() {
+  WanderersStep();
+  PlayerStep();
+  CameraStep();
+}
+
+void GameDraw() {
+  clearTarget(nullptr);
+  DrawFrame();
+  present();
+}
+
+void GameShutdown() {
+  GameEndWorld();
+  deleteImage(gGame.shadowImage, 0);
+  libEnd();
 }
 
 int GameMain() {
-  setWindowed(gFullscreen ? 0 : 1);
-  if (libInit() < 0) return -1;
-
-  LoadAssets();
-  ActorInit(&gPlayer, Vec3{0, 0, 0});
-  WanderersInit();
-  gStageModel = loadModel("ColTestStage.mqo");
-  setupCollision(gStageModel, -1, 32, 8, 32);
-  gCamYaw = 3.14159274f;
-  gCamPitch = 0;
-  setDrawTarget(DrawTargetBackBuffer);
-
-  for (int frame = 1;; ++frame) {
-    if (pumpMessages() != 0) break;
-    if (keyDown(KeyEscape) != 0) break;
-    clearTarget(nullptr);
-    const uint32_t previous = gPadHeld;
-    gPadHeld = static_cast<uint32_t>(readPad(PadSelectKeyboard | 1));
-    gPadPressed = gPadHeld & ~previous;
-    gCamTurnHeld = static_cast<uint32_t>(readCameraTurn());
-    WanderersStep();
-    PlayerStep();
-    CameraStep();
-    DrawFrame();
-    present();
-    if (gTraceFile) TraceWriteLine(gTraceFile, frame);
+  if (GameStartup() < 0) return -1;
+  while (GameFrame()) {
   }
-
-  for (const Wanderer& w : gWanderers) deleteModel(w.actor.model);
-  deleteModel(gPlayer.model);
-  deleteModel(gActorModel);
-  deleteImage(gShadowImage, 0);
-  deleteModel(gStageModel);
-  libEnd();
+  GameShutdown();
   return 0;
 }

@@ -53,16 +53,16 @@ void TraceWriteHeader(FILE* out) {
 
 void TraceWriteLine(FILE* out, int frame) {
   std::string line = std::to_string(frame);
-  actorColumns(&line, gPlayer);
-  for (const Wanderer& w : gWanderers) {
+  actorColumns(&line, gGame.player);
+  for (const Wanderer& w : gGame.wanderers) {
     actorColumns(&line, w.actor);
     number(&line, w.walkTimer);
     number(&line, w.walkYaw);
   }
-  number(&line, gCamYaw);
-  number(&line, gCamPitch);
-  vec(&line, gCamEye);
-  vec(&line, gCamTarget);
+  number(&line, gGame.camYaw);
+  number(&line, gGame.camPitch);
+  vec(&line, gGame.camEye);
+  vec(&line, gGame.camTarget);
   line += "\n";
   std::fputs(line.c_str(), out);
 }

@@ -26,7 +26,7 @@ void ActorInit(Actor* actor, Vec3 pos) {
   actor->pos = pos;
   actor->yaw = 0.0f;
   actor->riseSpeed = 0.0f;
-  actor->model = duplicateModel(gActorModel);
+  actor->model = duplicateModel(gGame.actorModel);
   actor->faceDir = Vec3{1.0f, 0.0f, 0.0f};
   actor->animMix = 1.0f;
   actor->mode = Stand;

@@ -112,7 +112,7 @@ void ActorMove(Actor* actor, Vec3 move) {
   Vec3 candidate = VecAdd(start, move);
 
   const float radius = VecLength(move) + GatherMargin;
-  PolyHitList list = collideSphere(gStageModel, -1, start, radius);
+  PolyHitList list = collideSphere(gGame.stageModel, -1, start, radius);
 
   const bool moving = std::fabs(move.x) > MovingLimit || std::fabs(move.z) > MovingLimit;
 

@@ -16,7 +16,7 @@ Vec3 OrbitOffset(float d, const Mat4& rotZ, const Mat4& rotY) {
 
 // Whether the stage lies within the probe radius of the segment from the target to the eye.
 bool Blocked(Vec3 target, Vec3 eye) {
-  PolyHitList list = collideCapsule(gStageModel, -1, target, eye, CamProbeRadius);
+  PolyHitList list = collideCapsule(gGame.stageModel, -1, target, eye, CamProbeRadius);
   const int32_t count = list.count;
   freeHitList(&list);
   return count > 0;
@@ -24,20 +24,20 @@ bool Blocked(Vec3 target, Vec3 eye) {
 
 void Turn(uint32_t bits) {
   if (bits & PadLeft) {
-    gCamYaw -= CamTurnStep;
-    if (gCamYaw < -Pi) gCamYaw += TwoPi;
+    gGame.camYaw -= CamTurnStep;
+    if (gGame.camYaw < -Pi) gGame.camYaw += TwoPi;
   }
   if (bits & PadRight) {
-    gCamYaw += CamTurnStep;
-    if (gCamYaw > Pi) gCamYaw -= TwoPi;
+    gGame.camYaw += CamTurnStep;
+    if (gGame.camYaw > Pi) gGame.camYaw -= TwoPi;
   }
   if (bits & PadUp) {
-    gCamPitch -= CamTurnStep;
-    if (gCamPitch < -CamPitchLimit) gCamPitch = -CamPitchLimit;
+    gGame.camPitch -= CamTurnStep;
+    if (gGame.camPitch < -CamPitchLimit) gGame.camPitch = -CamPitchLimit;
   }
   if (bits & PadDown) {
-    gCamPitch += CamTurnStep;
-    if (gCamPitch > CamPitchLimit) gCamPitch = CamPitchLimit;
+    gGame.camPitch += CamTurnStep;
+    if (gGame.camPitch > CamPitchLimit) gGame.camPitch = CamPitchLimit;
   }
 }
 
@@ -47,15 +47,16 @@ void CameraStep() {
   const bool shiftHeld = keyDown(KeyLeftShift) != 0;
   // The right stick and the mouse turn the camera while the player runs; the direction inputs
   // do so only with the camera-turn input held. Either way one step per bit, clamped, wrapped.
-  uint32_t turn = gCamTurnHeld;
-  if (shiftHeld || (gPadHeld & PadCamera) != 0) turn |= gPadHeld;
+  uint32_t turn = gGame.camTurnHeld;
+  if (shiftHeld || (gGame.padHeld & PadCamera) != 0) turn |= gGame.padHeld;
   Turn(turn);
 
-  gCamTarget = Vec3{gPlayer.pos.x, gPlayer.pos.y + CamTargetLift, gPlayer.pos.z};
-  const Mat4 rotZ = MatRotationZ(gCamPitch);
-  const Mat4 rotY = MatRotationY(gCamYaw);
-  gCamEye = VecAdd(gCamTarget, OrbitOffset(CamDistance, rotZ, rotY));
-  if (!Blocked(gCamTarget, gCamEye)) return;
+  gGame.camTarget =
+      Vec3{gGame.player.pos.x, gGame.player.pos.y + CamTargetLift, gGame.player.pos.z};
+  const Mat4 rotZ = MatRotationZ(gGame.camPitch);
+  const Mat4 rotY = MatRotationY(gGame.camYaw);
+  gGame.camEye = VecAdd(gGame.camTarget, OrbitOffset(CamDistance, rotZ, rotY));
+  if (!Blocked(gGame.camTarget, gGame.camEye)) return;
 
   // The touch test grows with the distance, so bisect for the longest clear one. The last
   // candidate is used whether or not it touched.
@@ -64,12 +65,12 @@ void CameraStep() {
   Vec3 candidate;
   do {
     const float mid = clear + (blocked - clear) * 0.5f;
-    candidate = VecAdd(gCamTarget, OrbitOffset(mid, rotZ, rotY));
-    if (Blocked(gCamTarget, candidate)) {
+    candidate = VecAdd(gGame.camTarget, OrbitOffset(mid, rotZ, rotY));
+    if (Blocked(gGame.camTarget, candidate)) {
       blocked = mid;
     } else {
       clear = mid;
     }
   } while (blocked - clear > CamSearchStop);
-  gCamEye = candidate;
+  gGame.camEye = candidate;
 }

@@ -11,7 +11,7 @@ constexpr float PlayerRunSpeed = 30.0f;
 }  // namespace
 
 void PlayerStep() {
-  const Vec3 view = VecSub(gCamTarget, gCamEye);
+  const Vec3 view = VecSub(gGame.camTarget, gGame.camEye);
   Vec3 forward{view.x, 0.0f, view.z};
   // The view is left-handed, so forward x up points to the camera's left.
   Vec3 side = VecCross(forward, Vec3{0.0f, 1.0f, 0.0f});
@@ -22,21 +22,21 @@ void PlayerStep() {
   int jump = 0;
   const bool shiftHeld = keyDown(KeyLeftShift) != 0;
   // While the camera-turn input is held the direction bits turn the camera instead.
-  if (!shiftHeld && (gPadHeld & PadCamera) == 0) {
-    if (gPadHeld & PadLeft) {
+  if (!shiftHeld && (gGame.padHeld & PadCamera) == 0) {
+    if (gGame.padHeld & PadLeft) {
       move = VecAdd(move, side);
-    } else if (gPadHeld & PadRight) {
+    } else if (gGame.padHeld & PadRight) {
       move = VecSub(move, side);
     }
-    if (gPadHeld & PadUp) {
+    if (gGame.padHeld & PadUp) {
       move = VecAdd(move, forward);
-    } else if (gPadHeld & PadDown) {
+    } else if (gGame.padHeld & PadDown) {
       move = VecSub(move, forward);
     }
-    jump = (gPadPressed & PadJump) != 0 ? 1 : 0;
+    jump = (gGame.padPressed & PadJump) != 0 ? 1 : 0;
   }
   move = VecScale(move, PlayerRunSpeed);
 
-  for (int i = 0; i < WandererCount; ++i) ActorSeparate(&gPlayer, move, &gWanderers[i].actor);
-  ActorStep(&gPlayer, move, jump);
+  for (const Wanderer& w : gGame.wanderers) ActorSeparate(&gGame.player, move, &w.actor);
+  ActorStep(&gGame.player, move, jump);
 }

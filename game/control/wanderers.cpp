@@ -4,7 +4,6 @@
 
 #include "game/game.h"
 
-Wanderer gWanderers[WandererCount];
 const Vec3 WandererStarts[WandererCount] = {
     {-3000.0f, 0.0f, 2300.0f},
     {-2500.0f, 7300.0f, -2500.0f},
@@ -30,15 +29,15 @@ float DrawWalkYaw() {
 
 void WanderersInit() {
   for (int i = 0; i < WandererCount; ++i) {
-    ActorInit(&gWanderers[i].actor, WandererStarts[i]);
-    gWanderers[i].walkTimer = 0;
-    gWanderers[i].walkYaw = DrawWalkYaw();
+    ActorInit(&gGame.wanderers[i].actor, WandererStarts[i]);
+    gGame.wanderers[i].walkTimer = 0;
+    gGame.wanderers[i].walkYaw = DrawWalkYaw();
   }
 }
 
 void WanderersStep() {
   for (int i = 0; i < WandererCount; ++i) {
-    Wanderer& w = gWanderers[i];
+    Wanderer& w = gGame.wanderers[i];
     int jump = 0;
     w.walkTimer = w.walkTimer + 1;
     if (w.walkTimer >= WalkPeriod) {
@@ -51,9 +50,9 @@ void WanderersStep() {
     Vec3 move{c * WalkSpeed, 0.0f, s * WalkSpeed};
 
     // Lower-indexed wanderers have already moved this frame; the player has not.
-    ActorSeparate(&w.actor, move, &gPlayer);
+    ActorSeparate(&w.actor, move, &gGame.player);
     for (int j = 0; j < WandererCount; ++j) {
-      if (j != i) ActorSeparate(&w.actor, move, &gWanderers[j].actor);
+      if (j != i) ActorSeparate(&w.actor, move, &gGame.wanderers[j].actor);
     }
     ActorStep(&w.actor, move, jump);
   }

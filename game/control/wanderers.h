@@ -13,7 +13,6 @@ struct Wanderer {
 
 constexpr int WandererCount = 4;
 
-extern Wanderer gWanderers[WandererCount];
 extern const Vec3 WandererStarts[WandererCount];
 
 void WanderersInit();

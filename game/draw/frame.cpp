@@ -8,35 +8,35 @@
 void DrawCamoPicture() {
   // The stage alone, seen as on screen (same horizontal and vertical scale, so the square
   // picture lines up with the back buffer point for point).
-  setDrawTarget(gCamoScreen);
+  setDrawTarget(gGame.camoScreen);
   clearTarget(nullptr);
-  setCamera(gCamEye, gCamTarget);
+  setCamera(gGame.camEye, gGame.camTarget);
   setCameraAspect(CamoAspect);
-  drawModel(gStageModel);
+  drawModel(gGame.stageModel);
 }
 
 void DrawStageOnScreen() {
   // Selecting the back buffer puts the aspect factor back to 1.
   setDrawTarget(DrawTargetBackBuffer);
-  setCamera(gCamEye, gCamTarget);
-  drawModel(gStageModel);
+  setCamera(gGame.camEye, gGame.camTarget);
+  drawModel(gGame.stageModel);
 }
 
 void DrawCharacters() {
   // Each pixel drawn from the stage behind it.
   modelUserShaders(1);
-  useVertexShader(gCamoVertexShader);
-  usePixelShader(gCamoPixelShader);
-  bindShaderTexture(0, gCamoScreen);
-  drawModel(gPlayer.model);
-  for (const Wanderer& w : gWanderers) drawModel(w.actor.model);
+  useVertexShader(gGame.camoVertexShader);
+  usePixelShader(gGame.camoPixelShader);
+  bindShaderTexture(0, gGame.camoScreen);
+  drawModel(gGame.player.model);
+  for (const Wanderer& w : gGame.wanderers) drawModel(w.actor.model);
   bindShaderTexture(0, -1);
   modelUserShaders(0);
 }
 
 void DrawShadows() {
-  DrawActorShadow(&gPlayer);
-  for (const Wanderer& w : gWanderers) DrawActorShadow(&w.actor);
+  DrawActorShadow(&gGame.player);
+  for (const Wanderer& w : gGame.wanderers) DrawActorShadow(&w.actor);
 }
 
 void DrawFrame() {

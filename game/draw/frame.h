@@ -7,7 +7,7 @@ constexpr float CamoAspect = 0.75f;
 
 // The four passes, always in this order.
 void DrawFrame();
-// Its passes one by one (the benchmark times each): the stage into gCamoScreen; the stage into
+// Its passes one by one (the benchmark times each): the stage into gGame.camoScreen; the stage into
 // the back buffer; the five characters through the camouflage shaders; their shadows.
 void DrawCamoPicture();
 void DrawStageOnScreen();

@@ -26,8 +26,8 @@ void DrawActorShadow(const Actor* actor) {
   setDepthBuffer(1);
   setTexAddressing(TexAddressClamp, -1);
 
-  PolyHitList list =
-      collideCapsule(gStageModel, -1, p, VecSub(p, Vec3{0, ShadowDepth, 0}), ShadowProbeRadius);
+  PolyHitList list = collideCapsule(gGame.stageModel, -1, p, VecSub(p, Vec3{0, ShadowDepth, 0}),
+                                    ShadowProbeRadius);
   TexVertex corner{};
   corner.diffuse = packColor(255, 255, 255, 255);
   corner.specular = packColor(0, 0, 0, 0);
@@ -45,7 +45,7 @@ void DrawActorShadow(const Actor* actor) {
       triangle[k].u = (a.x - p.x) / ShadowTexSpan + 0.5f;
       triangle[k].v = (a.z - p.z) / ShadowTexSpan + 0.5f;
     }
-    drawTriangles3D(triangle, 1, gShadowImage, 1);
+    drawTriangles3D(triangle, 1, gGame.shadowImage, 1);
   }
   freeHitList(&list);
 

@@ -81,11 +81,11 @@ TEST(SkyCapture, NoClearColourFromAnySpotAtAnyYawOrPitchLimit) {
       return;
     }
     const int view = frame - 1, spot = view / kViewsPerSpot, angle = view % kViewsPerSpot;
-    gPlayer.pos = kSpots[spot].feet;
-    gPlayer.mode = 0;  // standing
-    gPlayer.riseSpeed = 0;
-    gCamYaw = -3.14159274f + 2 * 3.14159274f * static_cast<float>(angle % kYaws) / kYaws;
-    gCamPitch = kPitches[angle / kYaws];
+    gGame.player.pos = kSpots[spot].feet;
+    gGame.player.mode = 0;  // standing
+    gGame.player.riseSpeed = 0;
+    gGame.camYaw = -3.14159274f + 2 * 3.14159274f * static_cast<float>(angle % kYaws) / kYaws;
+    gGame.camPitch = kPitches[angle / kYaws];
   };
   hooks.afterPresent = [&](int frame) {
     if (frame > views) return;
@@ -98,8 +98,8 @@ TEST(SkyCapture, NoClearColourFromAnySpotAtAnyYawOrPitchLimit) {
       // Again with every character out of sight below the stage (the next frame's steps put
       // them back).
       Vec3 feet[1 + WandererCount];
-      Actor* actors[] = {&gPlayer, &gWanderers[0].actor, &gWanderers[1].actor, &gWanderers[2].actor,
-                         &gWanderers[3].actor};
+      Actor* actors[] = {&gGame.player, &gGame.wanderers[0].actor, &gGame.wanderers[1].actor,
+                         &gGame.wanderers[2].actor, &gGame.wanderers[3].actor};
       for (int a = 0; a < 1 + WandererCount; ++a) {
         feet[a] = actors[a]->pos;
         actors[a]->pos = Vec3{0, -1e6f, 0};

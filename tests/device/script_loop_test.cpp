@@ -28,24 +28,24 @@ TEST_F(ScriptLoop, EscapeHeldAtStartEndsTheFirstPass) {
   mirage::scriptDeviceEnable();
   mirage::scriptSetKey(KeyEscape, true);
   mirage::scriptSetPad(0x10);
-  gPadHeld = 0;
-  gCamEye = Vec3{0, 0, 0};  // as at program start (an earlier test may have run the camera)
+  gGame.padHeld = 0;
+  gGame.camEye = Vec3{0, 0, 0};  // as at program start (an earlier test may have run the camera)
   EXPECT_EQ(GameMain(), 0);
   const mirage::ScriptCounts counts = mirage::scriptCounts();
   EXPECT_EQ(counts.pumps, 1);
   EXPECT_EQ(counts.presents, 0);
-  EXPECT_EQ(gPadHeld, 0u);  // the input step never ran
-  EXPECT_EQ(gPadPressed, 0u);
+  EXPECT_EQ(gGame.padHeld, 0u);  // the input step never ran
+  EXPECT_EQ(gGame.padPressed, 0u);
   // Nobody was stepped: everyone stands where start-up put them, the camera is unset.
   for (int i = 0; i < WandererCount; ++i) {
-    EXPECT_EQ(gWanderers[i].actor.pos.x, WandererStarts[i].x) << "wanderer " << i;
-    EXPECT_EQ(gWanderers[i].actor.pos.z, WandererStarts[i].z) << "wanderer " << i;
+    EXPECT_EQ(gGame.wanderers[i].actor.pos.x, WandererStarts[i].x) << "wanderer " << i;
+    EXPECT_EQ(gGame.wanderers[i].actor.pos.z, WandererStarts[i].z) << "wanderer " << i;
   }
-  EXPECT_EQ(gPlayer.pos.x, 0.0f);
-  EXPECT_EQ(gPlayer.pos.z, 0.0f);
-  EXPECT_EQ(gCamEye.x, 0.0f);
-  EXPECT_EQ(gCamEye.y, 0.0f);
-  EXPECT_EQ(gCamEye.z, 0.0f);
+  EXPECT_EQ(gGame.player.pos.x, 0.0f);
+  EXPECT_EQ(gGame.player.pos.z, 0.0f);
+  EXPECT_EQ(gGame.camEye.x, 0.0f);
+  EXPECT_EQ(gGame.camEye.y, 0.0f);
+  EXPECT_EQ(gGame.camEye.z, 0.0f);
   const std::string log = folder_.read("Log.txt");
   EXPECT_NE(log.find("GL renderer"), std::string::npos) << log;
   EXPECT_NE(log.find("shutdown"), std::string::npos) << log;
@@ -92,7 +92,7 @@ TEST_F(ScriptLoop, PressedCountsOnlyTheFirstFrameHeld) {
     mirage::scriptSetPad(frames[frame - 1].pad);
     mirage::scriptSetKey(KeyZ, frames[frame - 1].z);
   };
-  hooks.afterPresent = [&](int) { seen.push_back({gPadHeld, gPadPressed}); };
+  hooks.afterPresent = [&](int) { seen.push_back({gGame.padHeld, gGame.padPressed}); };
   mirage::scriptDeviceEnable(hooks);
   EXPECT_EQ(GameMain(), 0);
   ASSERT_EQ(seen.size(), std::size(frames));
@@ -116,9 +116,9 @@ TEST_F(ScriptLoop, EveryHandleIsReleasedAtShutdown) {
   size_t liveWhileRunning = 0;
   mirage::ScriptHooks hooks;
   hooks.afterPresent = [&](int) {
-    models = {gActorModel, gStageModel, gPlayer.model};
-    for (const Wanderer& w : gWanderers) models.push_back(w.actor.model);
-    images = {gShadowImage};
+    models = {gGame.actorModel, gGame.stageModel, gGame.player.model};
+    for (const Wanderer& w : gGame.wanderers) models.push_back(w.actor.model);
+    images = {gGame.shadowImage};
     liveWhileRunning = live();
     mirage::scriptRequestQuit();
   };

@@ -30,7 +30,7 @@ class ActorAnimTest : public GameTest {
 
 TEST_F(ActorAnimTest, InitPlaysStandAtFullWeightAtOnce) {
   EXPECT_NE(actor_.model, -1);
-  EXPECT_NE(actor_.model, gActorModel);
+  EXPECT_NE(actor_.model, gGame.actorModel);
   EXPECT_FLOAT_EQ(actor_.pos.y, 20);
   EXPECT_EQ(actor_.faceDir.x, 1.0f);
   EXPECT_EQ(actor_.faceDir.z, 0.0f);

@@ -206,8 +206,8 @@ TEST_F(ActorMoveTest, NoFloorsNearLeavesModeAndSpeed) {
   actors_.reserve(rows.size());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.stage ? row.stage : "no stage");
-    deleteModel(gStageModel);
-    gStageModel = -1;
+    deleteModel(gGame.stageModel);
+    gGame.stageModel = -1;
     if (row.stage) LoadStage(row.stage);
     Actor& actor = MakeActor({0, 0, 0}, row.mode, row.rise);
     const int animBefore = MainAnim(actor);
@@ -241,7 +241,7 @@ TEST_F(ActorMoveTest, OnlyTheFirst2048WallsTakePart) {
     SCOPED_TRACE(fillers);
     std::vector<Triangle> stage = Fillers(fillers, true);
     stage.push_back({{{150, -500, -1000}, {150, -500, 1000}, {150, 2000, 0}}});  // faces -X
-    deleteModel(gStageModel);
+    deleteModel(gGame.stageModel);
     LoadStageFile(WriteStage("game_wall_cap.mqo", stage));
     Actor& actor = MakeActor({0, 0, 0}, Stand, 0);
     ActorMove(&actor, {0, 0, 0});
@@ -255,7 +255,7 @@ TEST_F(ActorMoveTest, OnlyTheFirst2048FloorsTakePart) {
     SCOPED_TRACE(fillers);
     std::vector<Triangle> stage = Fillers(fillers, false);
     stage.push_back({{{-300, 0, -300}, {-300, 0, 600}, {600, 0, -300}}});
-    deleteModel(gStageModel);
+    deleteModel(gGame.stageModel);
     LoadStageFile(WriteStage("game_floor_cap.mqo", stage));
     Actor& actor = MakeActor({0, 0, 0}, Stand, 0);
     ActorMove(&actor, {0, 0, 0});

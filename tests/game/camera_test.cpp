@@ -11,25 +11,25 @@ namespace {
 constexpr float Pi = 3.14159274f;
 
 double EyeDistance() {
-  const double dx = double(gCamEye.x) - gCamTarget.x;
-  const double dy = double(gCamEye.y) - gCamTarget.y;
-  const double dz = double(gCamEye.z) - gCamTarget.z;
+  const double dx = double(gGame.camEye.x) - gGame.camTarget.x;
+  const double dy = double(gGame.camEye.y) - gGame.camTarget.y;
+  const double dz = double(gGame.camEye.z) - gGame.camTarget.z;
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 class CameraTest : public GameTest {};
 
 TEST_F(CameraTest, ClearViewKeepsTheFullDistanceAtStartAngles) {
-  gPlayer.pos = Vec3{100, 50, -200};
+  gGame.player.pos = Vec3{100, 50, -200};
   CameraStep();
-  EXPECT_EQ(gCamTarget.x, 100.0f);
-  EXPECT_EQ(gCamTarget.y, 450.0f);
-  EXPECT_EQ(gCamTarget.z, -200.0f);
+  EXPECT_EQ(gGame.camTarget.x, 100.0f);
+  EXPECT_EQ(gGame.camTarget.y, 450.0f);
+  EXPECT_EQ(gGame.camTarget.z, -200.0f);
   // Yaw pi, pitch 0: 1600 along +X, with the float pi's sine making z a hair negative.
-  EXPECT_EQ(gCamEye.x, 1700.0f);
-  EXPECT_EQ(gCamEye.y, 450.0f);
-  EXPECT_LT(gCamEye.z, -200.0f);
-  EXPECT_NEAR(gCamEye.z, -200.0f + 1600.0f * std::sin(Pi), 1e-5);
+  EXPECT_EQ(gGame.camEye.x, 1700.0f);
+  EXPECT_EQ(gGame.camEye.y, 450.0f);
+  EXPECT_LT(gGame.camEye.z, -200.0f);
+  EXPECT_NEAR(gGame.camEye.z, -200.0f + 1600.0f * std::sin(Pi), 1e-5);
   EXPECT_NEAR(EyeDistance(), 1600.0, 1e-3);
 }
 
@@ -38,13 +38,13 @@ TEST_F(CameraTest, OrbitDirectionFollowsYawAndPitch) {
     float yaw, pitch;
   };
   for (const Row& row : std::vector<Row>{{Pi, 0}, {Pi / 2, 0.5f}, {-2.0f, -0.9f}, {0.3f, 0.97f}}) {
-    gCamYaw = row.yaw;
-    gCamPitch = row.pitch;
+    gGame.camYaw = row.yaw;
+    gGame.camPitch = row.pitch;
     CameraStep();
     const float c = std::cos(row.pitch), s = std::sin(row.pitch);
-    EXPECT_NEAR(gCamEye.x - gCamTarget.x, -1600 * c * std::cos(row.yaw), 0.01);
-    EXPECT_NEAR(gCamEye.y - gCamTarget.y, -1600 * s, 0.01);  // positive pitch: eye below
-    EXPECT_NEAR(gCamEye.z - gCamTarget.z, 1600 * c * std::sin(row.yaw), 0.01);
+    EXPECT_NEAR(gGame.camEye.x - gGame.camTarget.x, -1600 * c * std::cos(row.yaw), 0.01);
+    EXPECT_NEAR(gGame.camEye.y - gGame.camTarget.y, -1600 * s, 0.01);  // positive pitch: eye below
+    EXPECT_NEAR(gGame.camEye.z - gGame.camTarget.z, 1600 * c * std::sin(row.yaw), 0.01);
   }
 }
 
@@ -67,16 +67,16 @@ TEST_F(CameraTest, PullInByBisection) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    gPlayer.pos = Vec3{row.playerX, 0, 0};
+    gGame.player.pos = Vec3{row.playerX, 0, 0};
     CameraStep();
     EXPECT_GE(EyeDistance(), row.low);
     EXPECT_LE(EyeDistance(), row.high);
     // Always in the orbit direction.
-    EXPECT_GT(gCamEye.x, gCamTarget.x);
-    EXPECT_NEAR(gCamEye.y, gCamTarget.y, 1e-3);
+    EXPECT_GT(gGame.camEye.x, gGame.camTarget.x);
+    EXPECT_NEAR(gGame.camEye.y, gGame.camTarget.y, 1e-3);
   }
   // The pull-in lasts only while the wall is in the way.
-  gPlayer.pos = Vec3{-700, 0, 0};
+  gGame.player.pos = Vec3{-700, 0, 0};
   CameraStep();
   EXPECT_NEAR(EyeDistance(), 1600.0, 1e-3);
 }
@@ -89,13 +89,13 @@ TEST_F(CameraTest, PitchStopsExactlyAtTheLimit) {
   };
   for (const Row& row : std::vector<Row>{{PadCamera | PadUp, -CamPitchLimit},
                                          {PadCamera | PadDown, CamPitchLimit}}) {
-    gCamPitch = 0;
-    gPadHeld = row.held;
+    gGame.camPitch = 0;
+    gGame.padHeld = row.held;
     CameraStep();
-    EXPECT_EQ(gCamPitch, row.limit > 0 ? CamTurnStep : -CamTurnStep);
+    EXPECT_EQ(gGame.camPitch, row.limit > 0 ? CamTurnStep : -CamTurnStep);
     for (int frame = 0; frame < 40; ++frame) CameraStep();
-    EXPECT_EQ(gCamPitch, row.limit);
-    EXPECT_NEAR(std::fabs(gCamPitch), 0.97079635f, 1e-7);
+    EXPECT_EQ(gGame.camPitch, row.limit);
+    EXPECT_NEAR(std::fabs(gGame.camPitch), 0.97079635f, 1e-7);
   }
 }
 
@@ -105,7 +105,7 @@ TEST_F(CameraTest, TurningTable) {
     float yaw, pitch;
     uint32_t held;
     float expectedYaw, expectedPitch;
-    uint32_t turn = 0;  // gCamTurnHeld: the right stick's or the mouse's turn
+    uint32_t turn = 0;  // gGame.camTurnHeld: the right stick's or the mouse's turn
   };
   const std::vector<Row> rows = {
       {"right from 3.1 wraps at once", 3.1f, 0, PadCamera | PadRight, (3.1f + 0.05f) - 6.28318548f,
@@ -127,13 +127,13 @@ TEST_F(CameraTest, TurningTable) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    gCamYaw = row.yaw;
-    gCamPitch = row.pitch;
-    gPadHeld = row.held;
-    gCamTurnHeld = row.turn;
+    gGame.camYaw = row.yaw;
+    gGame.camPitch = row.pitch;
+    gGame.padHeld = row.held;
+    gGame.camTurnHeld = row.turn;
     CameraStep();
-    EXPECT_EQ(gCamYaw, row.expectedYaw);
-    EXPECT_EQ(gCamPitch, row.expectedPitch);
+    EXPECT_EQ(gGame.camYaw, row.expectedYaw);
+    EXPECT_EQ(gGame.camPitch, row.expectedPitch);
   }
   EXPECT_NEAR(rows[0].expectedYaw, -3.1331853f, 1e-6);
 }

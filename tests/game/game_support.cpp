@@ -32,7 +32,7 @@ int LoadStageFile(const std::string& path) {
   const int stage = loadModel(path.c_str());
   EXPECT_NE(stage, -1) << "stage did not load: " << path;
   EXPECT_GE(setupCollision(stage, -1, 32, 8, 32), 0) << path;
-  gStageModel = stage;
+  gGame.stageModel = stage;
   return stage;
 }
 
@@ -41,9 +41,9 @@ int LoadStage(const char* name) {
 }
 
 int LoadCharacter() {
-  gActorModel = loadModel(FixturePath("game_chara.x").c_str());
-  EXPECT_NE(gActorModel, -1) << "the stand-in character did not load";
-  return gActorModel;
+  gGame.actorModel = loadModel(FixturePath("game_chara.x").c_str());
+  EXPECT_NE(gGame.actorModel, -1) << "the stand-in character did not load";
+  return gGame.actorModel;
 }
 
 int MainAnim(const Actor& actor) {
@@ -51,32 +51,20 @@ int MainAnim(const Actor& actor) {
 }
 
 void GameTest::SetUp() {
-  gActorModel = -1;
-  gStageModel = -1;
-  gPadHeld = 0;
-  gCamTurnHeld = 0;
-  gPadPressed = 0;
-  gCamYaw = 3.14159274f;
-  gCamPitch = 0.0f;
-  gCamEye = Vec3{0, 0, 0};
-  gCamTarget = Vec3{0, 0, 0};
-  ActorInit(&gPlayer, Vec3{0, 0, 0});
+  gGame = Game{};
+  ActorInit(&gGame.player, Vec3{0, 0, 0});
   WanderersInit();
   ParkWanderers();
 }
 
 void GameTest::TearDown() {
-  for (Wanderer& w : gWanderers) deleteModel(w.actor.model);
-  deleteModel(gPlayer.model);
-  deleteModel(gActorModel);
-  deleteModel(gStageModel);
-  gActorModel = -1;
-  gStageModel = -1;
+  GameEndWorld();
+  gGame = Game{};
 }
 
 void GameTest::ParkWanderers() {
   for (int i = 0; i < WandererCount; ++i) {
-    gWanderers[i].actor.pos = Vec3{20000.0f + 20000.0f * i, 0.0f, 20000.0f};
+    gGame.wanderers[i].actor.pos = Vec3{20000.0f + 20000.0f * i, 0.0f, 20000.0f};
   }
 }
 

@@ -27,7 +27,7 @@ int LoadCharacter();
 // Animation number attached at the actor's main slot (-1 when none).
 int MainAnim(const Actor& actor);
 
-// Resets the game's globals before each test and deletes the models it loaded afterwards. The
+// Resets the game's record before each test and deletes the models it loaded afterwards. The
 // wanderers are initialised and parked far apart so they never touch the player.
 class GameTest : public ::testing::Test {
  protected:

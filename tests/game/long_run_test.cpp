@@ -3,12 +3,10 @@
 // arena, and the same seeds give the same run.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "game/camera/orbit_camera.h"
-#include "game/control/player.h"
-#include "game/control/wanderers.h"
 #include "game_support.h"
 #include "platform/core/random.h"
 #include "support/random_play.h"
@@ -42,18 +40,16 @@ bool Finite(Vec3 v) {
 
 class LongRunTest : public GameTest {
  protected:
-  // Start-up as the game does it, then the simulation part of every frame, with input that
+  // The game's start of the world, then the simulation part of every frame, with input that
   // holds a random mask of directions, jump and camera turning for a random number of frames.
-  std::vector<FrameState> Simulate(uint32_t inputSeed, uint32_t gameSeed, int frames) {
-    for (Wanderer& w : gWanderers) deleteModel(w.actor.model);
-    deleteModel(gPlayer.model);
+  std::vector<FrameState> Simulate(const GameFiles& files, uint32_t inputSeed, uint32_t gameSeed,
+                                   int frames) {
+    GameEndWorld();
+    gGame = Game{};
     mirage::randomSeed(gameSeed);
-    ActorInit(&gPlayer, Vec3{0, 0, 0});
-    WanderersInit();
-    gCamYaw = 3.14159274f;
-    gCamPitch = 0;
-    gCamEye = gCamTarget = Vec3{0, 0, 0};
-    gPadHeld = gPadPressed = 0;
+    GameStartWorld(&files);
+    EXPECT_NE(gGame.actorModel, -1) << files.character;
+    EXPECT_NE(gGame.stageModel, -1) << files.stage;
 
     testsupport::RandomPlay play(inputSeed);
     std::vector<FrameState> trace;
@@ -62,18 +58,20 @@ class LongRunTest : public GameTest {
       play.step();
 
       FrameState state{};
-      state.actors[0] = Capture(gPlayer);
-      for (int i = 0; i < WandererCount; ++i) state.actors[1 + i] = Capture(gWanderers[i].actor);
-      state.eye = gCamEye;
-      state.target = gCamTarget;
-      state.camYaw = gCamYaw;
-      state.camPitch = gCamPitch;
+      state.actors[0] = Capture(gGame.player);
+      for (int i = 0; i < WandererCount; ++i) {
+        state.actors[1 + i] = Capture(gGame.wanderers[i].actor);
+      }
+      state.eye = gGame.camEye;
+      state.target = gGame.camTarget;
+      state.camYaw = gGame.camYaw;
+      state.camPitch = gGame.camPitch;
       trace.push_back(state);
     }
     return trace;
   }
   void Check(const std::vector<FrameState>& trace);
-  void RunTwiceAndCheck();
+  void RunTwiceAndCheck(const GameFiles& files);
 };
 
 // The lowest upward-facing polygon and the largest horizontal extent of the stage.
@@ -83,7 +81,7 @@ struct StageBounds {
 };
 
 StageBounds MeasureStage() {
-  PolyHitList all = collideSphere(gStageModel, -1, Vec3{0, 0, 0}, 1e7f);
+  PolyHitList all = collideSphere(gGame.stageModel, -1, Vec3{0, 0, 0}, 1e7f);
   EXPECT_GT(all.count, 0);
   StageBounds b{1e30f, 0};
   for (int i = 0; i < all.count; ++i) {
@@ -133,11 +131,11 @@ void LongRunTest::Check(const std::vector<FrameState>& first) {
   EXPECT_GT(pulledIn, 100);
 }
 
-void LongRunTest::RunTwiceAndCheck() {
+void LongRunTest::RunTwiceAndCheck(const GameFiles& files) {
   constexpr int Frames = 20000;
-  const std::vector<FrameState> first = Simulate(7, 11, Frames);
+  const std::vector<FrameState> first = Simulate(files, 7, 11, Frames);
   Check(first);
-  const std::vector<FrameState> second = Simulate(7, 11, Frames);
+  const std::vector<FrameState> second = Simulate(files, 7, 11, Frames);
   ASSERT_EQ(second.size(), first.size());
   for (int f = 0; f < Frames; ++f) {
     ASSERT_EQ(std::memcmp(&first[f], &second[f], sizeof(FrameState)), 0) << "frame " << f;
@@ -145,18 +143,18 @@ void LongRunTest::RunTwiceAndCheck() {
 }
 
 TEST_F(LongRunTest, TwentyThousandFramesOnTheFixtureArena) {
-  LoadCharacter();
-  LoadStage("game_arena.mqo");
-  RunTwiceAndCheck();
+  const std::string character = FixturePath("game_chara.x"), stage = FixturePath("game_arena.mqo");
+  RunTwiceAndCheck({character.c_str(), stage.c_str()});
 }
 
 // The same on the game's own stage and character, as the build generates them.
 TEST_F(LongRunTest, TwentyThousandFramesOnTheGameStage) {
   const std::string assets = std::string(MIRAGE_BINARY_DIR) + "/assets/";
-  gActorModel = loadModel((assets + "DxChara.x").c_str());
-  if (gActorModel == -1) GTEST_SKIP() << "the game's assets are not generated in " << assets;
-  LoadStageFile(assets + "ColTestStage.mqo");
-  RunTwiceAndCheck();
+  const std::string character = assets + "DxChara.x", stage = assets + "ColTestStage.mqo";
+  if (!std::filesystem::exists(character)) {
+    GTEST_SKIP() << "the game's assets are not generated in " << assets;
+  }
+  RunTwiceAndCheck({character.c_str(), stage.c_str()});
 }
 
 }  // namespace

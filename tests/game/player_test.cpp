@@ -13,12 +13,12 @@ class PlayerTest : public GameTest {
  protected:
   // Runs one frame of the player's control with the held bits and the bits first seen now.
   Vec3 StepFromOrigin(uint32_t held, uint32_t pressed) {
-    deleteModel(gPlayer.model);
-    ActorInit(&gPlayer, Vec3{0, 0, 0});
-    gPadHeld = held;
-    gPadPressed = pressed;
+    deleteModel(gGame.player.model);
+    ActorInit(&gGame.player, Vec3{0, 0, 0});
+    gGame.padHeld = held;
+    gGame.padPressed = pressed;
     PlayerStep();
-    return gPlayer.pos;
+    return gGame.player.pos;
   }
 };
 
@@ -26,8 +26,8 @@ class PlayerTest : public GameTest {
 // whatever the pitch, and the camera's left is (-0.8, 0, 0.6). No stage: the player moves by
 // the whole move.
 TEST_F(PlayerTest, DirectionsAreCameraRelative) {
-  gCamTarget = Vec3{0, 400, 0};
-  gCamEye = Vec3{-600, 1300, -800};
+  gGame.camTarget = Vec3{0, 400, 0};
+  gGame.camEye = Vec3{-600, 1300, -800};
   struct Row {
     const char* what;
     uint32_t held;
@@ -57,14 +57,14 @@ TEST_F(PlayerTest, DirectionsAreCameraRelative) {
 }
 
 TEST_F(PlayerTest, JumpComesFromThePressAndNotInCameraMode) {
-  gCamTarget = Vec3{0, 400, 0};
-  gCamEye = Vec3{0, 400, -1600};
+  gGame.camTarget = Vec3{0, 400, 0};
+  gGame.camEye = Vec3{0, 400, -1600};
   EXPECT_EQ(StepFromOrigin(PadJump, PadJump).y, 97.0f);
-  EXPECT_EQ(gPlayer.mode, Jump);
+  EXPECT_EQ(gGame.player.mode, Jump);
   EXPECT_EQ(StepFromOrigin(PadJump, 0).y, 0.0f);  // held, not pressed
-  EXPECT_EQ(gPlayer.mode, Stand);
+  EXPECT_EQ(gGame.player.mode, Stand);
   EXPECT_EQ(StepFromOrigin(PadJump | PadCamera, PadJump).y, 0.0f);
-  EXPECT_EQ(gPlayer.mode, Stand);
+  EXPECT_EQ(gGame.player.mode, Stand);
 }
 
 // The camera step has not run before the first frame: eye and target are both the origin, the
@@ -90,22 +90,22 @@ TEST_F(PlayerTest, FirstFrameDirectionsAreMinusOnes) {
 }
 
 TEST_F(PlayerTest, WanderersPushThePlayerEvenInCameraMode) {
-  gCamTarget = Vec3{0, 400, 0};
-  gCamEye = Vec3{0, 400, -1600};
-  gWanderers[2].actor.pos = Vec3{0, 0, -100};
+  gGame.camTarget = Vec3{0, 400, 0};
+  gGame.camEye = Vec3{0, 400, -1600};
+  gGame.wanderers[2].actor.pos = Vec3{0, 0, -100};
   const Vec3 pos = StepFromOrigin(PadCamera | PadUp, 0);
   EXPECT_NEAR(pos.x, 0.0f, 1e-4);
   EXPECT_NEAR(pos.z, 40.0f, 1e-4);
-  EXPECT_EQ(gPlayer.mode, ActorMode::Run);
+  EXPECT_EQ(gGame.player.mode, ActorMode::Run);
 }
 
 TEST_F(PlayerTest, SeparationChainsOverTheWanderersInOrder) {
-  gCamTarget = Vec3{0, 400, 0};
-  gCamEye = Vec3{0, 400, -1600};
+  gGame.camTarget = Vec3{0, 400, 0};
+  gGame.camEye = Vec3{0, 400, -1600};
   // Up moves the player to (0, 0, 30). Wanderer 0 sets it back to 400 from itself at
   // (0, 0, -360); wanderer 1 then sees the move as wanderer 0 left it.
-  gWanderers[0].actor.pos = Vec3{0, 0, -360};
-  gWanderers[1].actor.pos = Vec3{390, 0, 40};
+  gGame.wanderers[0].actor.pos = Vec3{0, 0, -360};
+  gGame.wanderers[1].actor.pos = Vec3{390, 0, 40};
   const Vec3 pos = StepFromOrigin(PadUp, 0);
   // After wanderer 0: (0, 0, 40). Wanderer 1 is 390 away from that: set at 400 from it.
   EXPECT_NEAR(pos.x, -10.0f, 1e-3);

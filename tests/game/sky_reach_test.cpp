@@ -68,18 +68,17 @@ TEST_F(GameTest, NoQueryEverReachesTheSkyAndTheEyeStaysInTheYard) {
   }
   ASSERT_GE(gSkyFrame, 0) << "the stage has no sky";
 
-  gActorModel = loadModel((assets + "DxChara.x").c_str());
-  ASSERT_NE(gActorModel, -1);
-  LoadStageFile(assets + "ColTestStage.mqo");
   // The game's own start: every character where start-up puts it.
-  for (Wanderer& w : gWanderers) deleteModel(w.actor.model);
-  deleteModel(gPlayer.model);
-  ActorInit(&gPlayer, Vec3{0, 0, 0});
-  WanderersInit();
+  GameEndWorld();
+  const std::string character = assets + "DxChara.x", stageFile = assets + "ColTestStage.mqo";
+  const GameFiles files = {character.c_str(), stageFile.c_str()};
+  GameStartWorld(&files);
+  ASSERT_NE(gGame.actorModel, -1);
+  ASSERT_NE(gGame.stageModel, -1);
 
   // The watch sees the sky when a query's reach covers it.
   gQueries = gSkyPolygons = 0;
-  PolyHitList all = collideSphere(gStageModel, -1, Vec3{0, 9000, 0}, 3000);
+  PolyHitList all = collideSphere(gGame.stageModel, -1, Vec3{0, 9000, 0}, 3000);
   freeHitList(&all);
   ASSERT_GT(gSkyPolygons, 0);
 
@@ -89,10 +88,10 @@ TEST_F(GameTest, NoQueryEverReachesTheSkyAndTheEyeStaysInTheYard) {
   float closestToWall = 1e9f, highestEye = -1e9f;
   for (int frame = 0; frame < kFrames; ++frame) {
     play.step();
-    DrawActorShadow(&gPlayer);  // no renderer here: only the shadow's query is made
-    for (const Wanderer& w : gWanderers) DrawActorShadow(&w.actor);
-    closestToWall = std::fmin(closestToWall, InsideYard(gCamEye));
-    highestEye = std::fmax(highestEye, gCamEye.y);
+    DrawActorShadow(&gGame.player);  // no renderer here: only the shadow's query is made
+    for (const Wanderer& w : gGame.wanderers) DrawActorShadow(&w.actor);
+    closestToWall = std::fmin(closestToWall, InsideYard(gGame.camEye));
+    highestEye = std::fmax(highestEye, gGame.camEye.y);
   }
   EXPECT_GT(gQueries, kFrames * 11L) << "five moves, five shadows and a probe each frame";
   EXPECT_EQ(gSkyPolygons, 0) << "sky polygons returned by " << gQueries << " queries";

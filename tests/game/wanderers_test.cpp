@@ -32,17 +32,17 @@ TEST_F(WanderersTest, RandomDrawsInOrderEvery120Steps) {
     WanderersInit();
     ParkWanderers();
     for (int i = 0; i < WandererCount; ++i) {
-      EXPECT_EQ(gWanderers[i].walkTimer, 0);
-      EXPECT_EQ(gWanderers[i].walkYaw, YawOfDraw(draws[i]));
+      EXPECT_EQ(gGame.wanderers[i].walkTimer, 0);
+      EXPECT_EQ(gGame.wanderers[i].walkYaw, YawOfDraw(draws[i]));
     }
     int jumpedAt[WandererCount] = {};  // step of the jump start, 0 for none
     for (int step = 1; step <= 240; ++step) {
       Vec3 before[WandererCount];
-      for (int i = 0; i < WandererCount; ++i) before[i] = gWanderers[i].actor.pos;
+      for (int i = 0; i < WandererCount; ++i) before[i] = gGame.wanderers[i].actor.pos;
       WanderersStep();
       const int change = step / 120;  // direction changes so far
       for (int i = 0; i < WandererCount; ++i) {
-        const Wanderer& w = gWanderers[i];
+        const Wanderer& w = gGame.wanderers[i];
         const int yawDraw = change == 0 ? i : 4 + 8 * (change - 1) + 2 * i;
         ASSERT_EQ(w.walkYaw, YawOfDraw(draws[yawDraw])) << "step " << step << " wanderer " << i;
         EXPECT_EQ(w.walkTimer, step % 120);
@@ -66,15 +66,15 @@ TEST_F(WanderersTest, RandomDrawsInOrderEvery120Steps) {
 TEST_F(WanderersTest, MoveIsBuiltFromFloatSineAndCosine) {
   WanderersInit();
   ParkWanderers();
-  gPlayer.pos = Vec3{-20000, 0, -20000};
-  gWanderers[0].actor.pos = Vec3{0, 0, 0};  // from the origin the move shows unrounded
-  gWanderers[0].walkYaw = YawOfDraw(123);
+  gGame.player.pos = Vec3{-20000, 0, -20000};
+  gGame.wanderers[0].actor.pos = Vec3{0, 0, 0};  // from the origin the move shows unrounded
+  gGame.wanderers[0].walkYaw = YawOfDraw(123);
   WanderersStep();
   const float c = static_cast<float>(MathCos(static_cast<double>(YawOfDraw(123))));
   const float s = static_cast<float>(MathSin(static_cast<double>(YawOfDraw(123))));
-  EXPECT_EQ(gWanderers[0].actor.pos.x, c * 30.0f);
-  EXPECT_EQ(gWanderers[0].actor.pos.z, s * 30.0f);
-  EXPECT_EQ(gWanderers[0].actor.pos.y, 0.0f);
+  EXPECT_EQ(gGame.wanderers[0].actor.pos.x, c * 30.0f);
+  EXPECT_EQ(gGame.wanderers[0].actor.pos.z, s * 30.0f);
+  EXPECT_EQ(gGame.wanderers[0].actor.pos.y, 0.0f);
 }
 
 // Wanderer 0 walks +X from the origin, wanderer 1 walks -X toward it. Each is separated from
@@ -93,14 +93,14 @@ TEST_F(WanderersTest, LowerIndicesAreSeenAtTheirNewPositions) {
     SCOPED_TRACE(row.start1);
     WanderersInit();
     ParkWanderers();
-    gPlayer.pos = Vec3{-20000, 0, -20000};
-    gWanderers[0].actor.pos = Vec3{0, 0, 0};
-    gWanderers[0].walkYaw = 0;
-    gWanderers[1].actor.pos = Vec3{row.start1, 0, 0};
-    gWanderers[1].walkYaw = Pi;
+    gGame.player.pos = Vec3{-20000, 0, -20000};
+    gGame.wanderers[0].actor.pos = Vec3{0, 0, 0};
+    gGame.wanderers[0].walkYaw = 0;
+    gGame.wanderers[1].actor.pos = Vec3{row.start1, 0, 0};
+    gGame.wanderers[1].walkYaw = Pi;
     WanderersStep();
-    EXPECT_NEAR(gWanderers[0].actor.pos.x, row.expected0, 1e-3);
-    EXPECT_NEAR(gWanderers[1].actor.pos.x, row.expected1, 1e-3);
+    EXPECT_NEAR(gGame.wanderers[0].actor.pos.x, row.expected0, 1e-3);
+    EXPECT_NEAR(gGame.wanderers[1].actor.pos.x, row.expected1, 1e-3);
   }
 }
 
@@ -109,10 +109,10 @@ TEST_F(WanderersTest, StartTable) {
       {-3000, 0, 2300}, {-2500, 7300, -2500}, {-2600, 0, -3100}, {2800, 0, 200}};
   WanderersInit();
   for (int i = 0; i < WandererCount; ++i) {
-    EXPECT_EQ(gWanderers[i].actor.pos.x, expected[i].x);
-    EXPECT_EQ(gWanderers[i].actor.pos.y, expected[i].y);
-    EXPECT_EQ(gWanderers[i].actor.pos.z, expected[i].z);
-    EXPECT_EQ(gWanderers[i].actor.mode, Stand);
+    EXPECT_EQ(gGame.wanderers[i].actor.pos.x, expected[i].x);
+    EXPECT_EQ(gGame.wanderers[i].actor.pos.y, expected[i].y);
+    EXPECT_EQ(gGame.wanderers[i].actor.pos.z, expected[i].z);
+    EXPECT_EQ(gGame.wanderers[i].actor.mode, Stand);
   }
 }
 

@@ -38,32 +38,32 @@ class DrawSavings : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
-    gCamoScreen = createScreen(512, 512, 0);
-    gActorModel = loadModel(asset("DxChara.x").c_str());
-    gStageModel = loadModel(asset("ColTestStage.mqo").c_str());
-    gShadowImage = loadImage(asset("Shadow.tga").c_str(), 0);
-    gCamoVertexShader = loadVertexShader(asset("SkinMesh4_OpticalCamouflageVS.vso").c_str());
-    gCamoPixelShader = loadPixelShader(asset("SkinMesh4_OpticalCamouflagePS.pso").c_str());
-    ASSERT_GT(gCamoScreen, 0);
-    ASSERT_GE(gActorModel, 0);
-    ASSERT_GE(gStageModel, 0);
-    ASSERT_GE(gShadowImage, 0);
-    ASSERT_GT(gCamoVertexShader, 0);
-    ASSERT_GT(gCamoPixelShader, 0);
-    setupCollision(gStageModel, -1, 32, 8, 32);
+    gGame.camoScreen = createScreen(512, 512, 0);
+    gGame.actorModel = loadModel(asset("DxChara.x").c_str());
+    gGame.stageModel = loadModel(asset("ColTestStage.mqo").c_str());
+    gGame.shadowImage = loadImage(asset("Shadow.tga").c_str(), 0);
+    gGame.camoVertexShader = loadVertexShader(asset("SkinMesh4_OpticalCamouflageVS.vso").c_str());
+    gGame.camoPixelShader = loadPixelShader(asset("SkinMesh4_OpticalCamouflagePS.pso").c_str());
+    ASSERT_GT(gGame.camoScreen, 0);
+    ASSERT_GE(gGame.actorModel, 0);
+    ASSERT_GE(gGame.stageModel, 0);
+    ASSERT_GE(gGame.shadowImage, 0);
+    ASSERT_GT(gGame.camoVertexShader, 0);
+    ASSERT_GT(gGame.camoPixelShader, 0);
+    setupCollision(gGame.stageModel, -1, 32, 8, 32);
     // The five characters in a group in front of the camera, mid-run, on the open floor.
     const Vec3 spots[1 + WandererCount] = {
         {0, 0, 0}, {-250, 0, 150}, {250, 0, 150}, {-150, 0, 400}, {150, 0, 400}};
-    Actor* actors[1 + WandererCount] = {&gPlayer};
-    for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gWanderers[i].actor;
+    Actor* actors[1 + WandererCount] = {&gGame.player};
+    for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gGame.wanderers[i].actor;
     for (int i = 0; i <= WandererCount; ++i) {
       ActorInit(actors[i], spots[i]);
       ActorPlayAnim(actors[i], AnimRun);
       for (int step = 0; step < 7 * (i + 1); ++step) ActorAnimStep(actors[i]);
       setModelPosition(actors[i]->model, spots[i]);
     }
-    gCamTarget = Vec3{0, 300, 0};
-    gCamEye = Vec3{400, 700, -1300};
+    gGame.camTarget = Vec3{0, 300, 0};
+    gGame.camEye = Vec3{400, 700, -1300};
   }
   void TearDown() override {
     setSavings(true);
@@ -79,7 +79,7 @@ class DrawSavings : public GfxTest {
     DrawFrame();
     Drawn d;
     d.screen = readTarget();
-    setDrawTarget(gCamoScreen);
+    setDrawTarget(gGame.camoScreen);
     d.camo = readTarget();
     setDrawTarget(DrawTargetBackBuffer);
     return d;
@@ -103,7 +103,7 @@ TEST_F(DrawSavings, TheFramesPicturesAreTheSameByteForByte) {
 }
 
 TEST_F(DrawSavings, EachDrawBindsTheUnitsItSamplesAndEachModelSendsItsPaletteOnce) {
-  const mirage::ModelInstance* character = mirage::modelFromHandle(gActorModel);
+  const mirage::ModelInstance* character = mirage::modelFromHandle(gGame.actorModel);
   ASSERT_TRUE(character && character->data);
   int skinnedMeshes = 0;
   for (const mirage::Mesh& mesh : character->data->meshes) skinnedMeshes += mesh.skinned();

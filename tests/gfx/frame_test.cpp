@@ -33,17 +33,17 @@ class Frame : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
-    gCamoScreen = createScreen(512, 512, 0);
-    ASSERT_GT(gCamoScreen, 0);
-    gCamoVertexShader = gCamoPixelShader = -1;
-    gShadowImage = -1;
-    gStageModel = -1;
-    gCamEye = Vec3{0, 0, -kEyeDistance};
-    gCamTarget = Vec3{0, 0, 0};
-    gPlayer = Actor{};
-    gPlayer.model = -1;
-    gPlayer.pos = Vec3{0, -200, 0};
-    for (Wanderer& w : gWanderers) {
+    gGame.camoScreen = createScreen(512, 512, 0);
+    ASSERT_GT(gGame.camoScreen, 0);
+    gGame.camoVertexShader = gGame.camoPixelShader = -1;
+    gGame.shadowImage = -1;
+    gGame.stageModel = -1;
+    gGame.camEye = Vec3{0, 0, -kEyeDistance};
+    gGame.camTarget = Vec3{0, 0, 0};
+    gGame.player = Actor{};
+    gGame.player.model = -1;
+    gGame.player.pos = Vec3{0, -200, 0};
+    for (Wanderer& w : gGame.wanderers) {
       w = Wanderer{};
       w.actor.model = -1;
       w.actor.pos = Vec3{0, -200, 0};
@@ -58,10 +58,10 @@ class Frame : public GfxTest {
     stage.quads.push_back(facingQuad(Vec3{0, 0, 500}, 20, kRed));
     stage.quads.push_back(
         facingQuad(Vec3{static_cast<float>(-0.9 * 1500 / kXs), 0, 500}, 20, kGreen));
-    gStageModel = loadXModel("markers.x", stage);
+    gGame.stageModel = loadXModel("markers.x", stage);
   }
   Picture camoPicture() {
-    setDrawTarget(gCamoScreen);
+    setDrawTarget(gGame.camoScreen);
     Picture p = readTarget();
     setDrawTarget(DrawTargetBackBuffer);
     return p;
@@ -88,7 +88,7 @@ TEST_F(Frame, CamoPictureAndScreenAgreePointForPoint) {
 
   // Afterwards the back buffer is selected with aspect factor 1: normalised device x -0.5 is a
   // quarter across.
-  setCamera(gCamEye, gCamTarget);
+  setCamera(gGame.camEye, gGame.camTarget);
   setLighting(0);
   TexVertex v[6];
   squareAt(v, Vec3{static_cast<float>(-0.5 * kEyeDistance / kXs), 200, 0}, 8,
@@ -104,7 +104,7 @@ TEST_F(Frame, WithoutTheCamoScreenTheStageIsDrawnTwiceOnScreen) {
   // marker lands once at 0.75 x 0.75 of its place and once, from the normal pass, where it
   // belongs; the centre marker stays at the centre.
   loadMarkerStage();
-  gCamoScreen = -1;
+  gGame.camoScreen = -1;
   DrawFrame();
   const Picture screen = readTarget();
   auto greenIn = [&](double from, double to) {
@@ -142,28 +142,28 @@ class Camouflage : public Frame {
     backdrop.texture = "bands.png";
     stage.quads.push_back(backdrop);
     stage.quads.push_back(floorQuad(Vec3{0, -200, 0}, 800, kWhite));
-    gStageModel = loadXModel("stage.x", stage);
-    setupCollision(gStageModel, -1, 4, 2, 4);
+    gGame.stageModel = loadXModel("stage.x", stage);
+    setupCollision(gGame.stageModel, -1, 4, 2, 4);
     // A black blob, so that a shadow shows wherever it is drawn.
     std::vector<uint8_t> blob(16 * 16 * 4, 0);
     for (int i = 0; i < 16 * 16; ++i) blob[i * 4 + 3] = 255;
-    gShadowImage = loadImage(writePng("blob.png", 16, 16, blob).c_str(), 0);
+    gGame.shadowImage = loadImage(writePng("blob.png", 16, 16, blob).c_str(), 0);
 
     // The player in front, a wanderer partly behind it: red and green, unlike the stage.
     XModel front, back;
     front.quads.push_back(facingQuad(playerCentre, 150, kRed));
     back.quads.push_back(facingQuad(wandererCentre, 150, kGreen));
-    gPlayer.model = loadXModel("front.x", front);
-    gWanderers[0].actor.model = loadXModel("back.x", back);
-    gPlayer.pos = Vec3{0, -200, 0};
-    gWanderers[0].actor.pos = Vec3{150, -200, 100};
+    gGame.player.model = loadXModel("front.x", front);
+    gGame.wanderers[0].actor.model = loadXModel("back.x", back);
+    gGame.player.pos = Vec3{0, -200, 0};
+    gGame.wanderers[0].actor.pos = Vec3{150, -200, 100};
   }
   // The stage alone on the back buffer, from the frame's camera.
   Picture stageAlone() {
     setDrawTarget(DrawTargetBackBuffer);
     clearTarget(nullptr);
-    setCamera(gCamEye, gCamTarget);
-    drawModel(gStageModel);
+    setCamera(gGame.camEye, gGame.camTarget);
+    drawModel(gGame.stageModel);
     return readTarget();
   }
   // Mean difference per channel and the share of pixels off by more than 24, over the
@@ -193,10 +193,10 @@ class Camouflage : public Frame {
 
 TEST_F(Camouflage, CharactersShowTheStageBehindThem) {
   // The camouflage pair reduced to its contract: the stage behind each pixel, unchanged.
-  gCamoVertexShader = loadVertexShader(writeFile("pass.vso", skinnedVertexShader()).c_str());
-  gCamoPixelShader = loadPixelShader(writeFile("pass.pso", kScreenPassPixelShader).c_str());
-  ASSERT_GT(gCamoVertexShader, 0) << logText();
-  ASSERT_GT(gCamoPixelShader, 0) << logText();
+  gGame.camoVertexShader = loadVertexShader(writeFile("pass.vso", skinnedVertexShader()).c_str());
+  gGame.camoPixelShader = loadPixelShader(writeFile("pass.pso", kScreenPassPixelShader).c_str());
+  ASSERT_GT(gGame.camoVertexShader, 0) << logText();
+  ASSERT_GT(gGame.camoPixelShader, 0) << logText();
   DrawFrame();
   const Picture frame = readTarget();
   const Difference d = differenceOverCharacters(frame, stageAlone());
@@ -231,9 +231,9 @@ TEST_F(Camouflage, CamoPictureHoldsOnlyTheStage) {
   const int reference = createScreen(512, 512, 0);
   setDrawTarget(reference);
   clearTarget(nullptr);
-  setCamera(gCamEye, gCamTarget);
+  setCamera(gGame.camEye, gGame.camTarget);
   setCameraAspect(CamoAspect);
-  drawModel(gStageModel);
+  drawModel(gGame.stageModel);
   const Picture alone = readTarget();
   setDrawTarget(DrawTargetBackBuffer);
   int differing = 0;

@@ -25,20 +25,20 @@ class Shadows : public GfxTest {
     std::vector<uint8_t> blob(32 * 32 * 4, 0);
     for (int y = 1; y < 31; ++y)
       for (int x = 1; x < 31; ++x) blob[(y * 32 + x) * 4 + 3] = 255;
-    gShadowImage = loadImage(writePng("blob.png", 32, 32, blob).c_str(), 0);
-    ASSERT_GT(gShadowImage, 0);
+    gGame.shadowImage = loadImage(writePng("blob.png", 32, 32, blob).c_str(), 0);
+    ASSERT_GT(gGame.shadowImage, 0);
     actor_ = Actor{};
     actor_.model = -1;
   }
   void stage(const XModel& m) {
-    gStageModel = loadXModel("stage.x", m);
-    ASSERT_EQ(setupCollision(gStageModel, -1, 4, 4, 4), 0);
+    gGame.stageModel = loadXModel("stage.x", m);
+    ASSERT_EQ(setupCollision(gGame.stageModel, -1, 4, 4, 4), 0);
   }
   // Draws the stage unlit (white), then the shadow of an actor standing at `feet`.
   Picture drawWithShadow(Vec3 feet) {
     clearTarget(nullptr);
     setLighting(0);
-    drawModel(gStageModel);
+    drawModel(gGame.stageModel);
     actor_.pos = feet;
     DrawActorShadow(&actor_);
     return readTarget();
@@ -85,7 +85,7 @@ TEST_F(Shadows, TheImageLiesFlatAndCentredUnderTheFeet) {
   std::vector<uint8_t> dot(32 * 32 * 4, 0);
   for (int y = 6; y < 10; ++y)
     for (int x = 6; x < 10; ++x) dot[(y * 32 + x) * 4 + 3] = 255;
-  gShadowImage = loadImage(writePng("dot.png", 32, 32, dot).c_str(), 0);
+  gGame.shadowImage = loadImage(writePng("dot.png", 32, 32, dot).c_str(), 0);
   const Vec3 feet{60, 0, 40};
   const Picture p = drawWithShadow(feet);
   const Spot s = findSpot(p, [](Rgba c) { return c.r < 200; });
@@ -138,7 +138,7 @@ TEST_F(Shadows, RenderStatesArePutBack) {
   drawWithShadow(Vec3{0, 0, 0});
   // Lighting is on again: the floor is lit, not white.
   clearTarget(nullptr);
-  drawModel(gStageModel);
+  drawModel(gGame.stageModel);
   EXPECT_NEAR(readTarget().at(320, 240).r, (0.57735 + 0.33) * 255, 3);
   // Triangle depth testing is off again: a square below the floor still shows.
   TexVertex v[6];
@@ -155,15 +155,15 @@ TEST_F(Shadows, NoStageOrNoImageDrawsNothing) {
   XModel floor;
   floor.quads.push_back(floorQuad(Vec3{0, 0, 0}, kFloorHalf, kWhite));
   stage(floor);
-  const int image = gShadowImage;
-  gShadowImage = -1;
+  const int image = gGame.shadowImage;
+  gGame.shadowImage = -1;
   EXPECT_EQ(at(drawWithShadow(Vec3{0, 0, 0}), Vec3{0, 0, 0}).r, 255);
-  gShadowImage = image;
-  const int model = gStageModel;
+  gGame.shadowImage = image;
+  const int model = gGame.stageModel;
   clearTarget(nullptr);
   setLighting(0);
   drawModel(model);
-  gStageModel = -1;
+  gGame.stageModel = -1;
   actor_.pos = Vec3{0, 0, 0};
   DrawActorShadow(&actor_);
   EXPECT_EQ(readTarget().at(320, 240).r, 255);

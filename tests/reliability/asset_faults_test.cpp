@@ -118,9 +118,10 @@ TEST_P(AssetFault, TheGameRunsOnAndTheLogSaysWhatIsWrong) {
   };
   hooks.afterPresent = [&](int frame) {
     if (frame != kFrames) return;
-    seen = {gActorModel, gStageModel, gShadowImage, gCamoVertexShader, gCamoPixelShader,
-            gPlayer.model, {}, gPlayer.pos};
-    for (int i = 0; i < WandererCount; ++i) seen.wandererModels[i] = gWanderers[i].actor.model;
+    const Game& g = gGame;
+    seen = {g.actorModel,   g.stageModel, g.shadowImage, g.camoVertexShader, g.camoPixelShader,
+            g.player.model, {},           g.player.pos};
+    for (int i = 0; i < WandererCount; ++i) seen.wandererModels[i] = gGame.wanderers[i].actor.model;
   };
   mirage::randomSeedOverride(7);
   mirage::scriptDeviceEnable(hooks);

@@ -10,9 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "game/camera/orbit_camera.h"
-#include "game/control/player.h"
-#include "game/control/wanderers.h"
 #include "game/game.h"
 #include "platform/collision/collision_data.h"
 #include "platform/core/process_memory.h"
@@ -40,24 +37,20 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 TEST(Soak, TwoHundredThousandFramesOfRandomInputOnTheGeneratedStage) {
   ASSERT_TRUE(fs::exists(kAssets / "ColTestStage.mqo")) << "the generated assets are missing";
   mirage::randomSeed(20261220);
-  gActorModel = loadModel((kAssets / "DxChara.x").string().c_str());
-  ASSERT_GE(gActorModel, 0);
-  ActorInit(&gPlayer, Vec3{0, 0, 0});
-  WanderersInit();
-  gStageModel = loadModel((kAssets / "ColTestStage.mqo").string().c_str());
-  ASSERT_GE(gStageModel, 0);
-  setupCollision(gStageModel, -1, 32, 8, 32);
-  const mirage::ModelInstance* stage = mirage::modelFromHandle(gStageModel);
+  const std::string character = (kAssets / "DxChara.x").string();
+  const std::string stageFile = (kAssets / "ColTestStage.mqo").string();
+  gGame = Game{};
+  const GameFiles files = {character.c_str(), stageFile.c_str()};
+  GameStartWorld(&files);
+  ASSERT_GE(gGame.actorModel, 0);
+  ASSERT_GE(gGame.stageModel, 0);
+  const mirage::ModelInstance* stage = mirage::modelFromHandle(gGame.stageModel);
   ASSERT_TRUE(stage && stage->collision && !stage->collision->empty);
   const float lowest = static_cast<float>(stage->collision->boundsLo.y);
-  gCamYaw = 3.14159274f;
-  gCamPitch = 0;
-  gCamEye = gCamTarget = Vec3{0, 0, 0};
-  gPadHeld = gPadPressed = 0;
 
-  Actor* actors[1 + WandererCount] = {&gPlayer};
-  for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gWanderers[i].actor;
-  std::vector<int32_t> models = {gActorModel, gStageModel};
+  Actor* actors[1 + WandererCount] = {&gGame.player};
+  for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gGame.wanderers[i].actor;
+  std::vector<int32_t> models = {gGame.actorModel, gGame.stageModel};
   for (const Actor* a : actors) models.push_back(a->model);
 
   constexpr int kFrames = 200000, kBaseline = 1000;
@@ -79,8 +72,8 @@ TEST(Soak, TwoHundredThousandFramesOfRandomInputOnTheGeneratedStage) {
                       << lowest;
       }
     }
-    if (bad < 10 && !(finite(gCamEye) && finite(gCamTarget) && std::isfinite(gCamYaw) &&
-                      std::isfinite(gCamPitch))) {
+    if (bad < 10 && !(finite(gGame.camEye) && finite(gGame.camTarget) &&
+                      std::isfinite(gGame.camYaw) && std::isfinite(gGame.camPitch))) {
       ++bad;
       ADD_FAILURE() << "frame " << frame << ": the camera has a NaN or infinite value";
     }
@@ -95,10 +88,7 @@ TEST(Soak, TwoHundredThousandFramesOfRandomInputOnTheGeneratedStage) {
   (void)baseHeap;
 #endif
 
-  for (Wanderer& w : gWanderers) deleteModel(w.actor.model);
-  deleteModel(gPlayer.model);
-  deleteModel(gActorModel);
-  deleteModel(gStageModel);
+  GameEndWorld();
   for (int32_t h : models) EXPECT_EQ(mirage::modelFromHandle(h), nullptr) << h;
 }
 

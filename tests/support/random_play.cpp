@@ -1,8 +1,5 @@
 #include "support/random_play.h"
 
-#include "game/camera/orbit_camera.h"
-#include "game/control/player.h"
-#include "game/control/wanderers.h"
 #include "game/game.h"
 
 namespace testsupport {
@@ -13,12 +10,8 @@ void RandomPlay::step() {
     mask_ = input_() & (PadDown | PadLeft | PadRight | PadUp | PadJump);
     if (input_() % 6 == 0) mask_ |= PadCamera;
   }
-  const uint32_t previous = gPadHeld;
-  gPadHeld = mask_;
-  gPadPressed = gPadHeld & ~previous;
-  WanderersStep();
-  PlayerStep();
-  CameraStep();
+  GameTakeInput(mask_, 0);
+  GameStep();
 }
 
 }  // namespace testsupport

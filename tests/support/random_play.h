@@ -10,8 +10,8 @@ namespace testsupport {
 class RandomPlay {
  public:
   explicit RandomPlay(uint32_t seed) : input_(seed) {}
-  // Sets gPadHeld and gPadPressed as the frame loop does, then runs WanderersStep, PlayerStep
-  // and CameraStep (no drawing).
+  // One frame without the platform: this frame's held bits through GameTakeInput, then
+  // GameStep (no drawing).
   void step();
 
  private:

@@ -104,9 +104,9 @@ int main(int argc, char** argv) {
   mirage::randomSeedOverride(options.seed);
   mirage::gfxSetRasterising(options.draw);
   mirage::scriptDeviceEnable(hooks);
-  gTraceFile = trace;
+  gGameOptions.traceFile = trace;
   const int result = GameMain();
-  gTraceFile = nullptr;
+  gGameOptions.traceFile = nullptr;
   mirage::scriptDeviceDisable();
   mirage::gfxSetRasterising(true);
   mirage::randomClearSeedOverride();

@@ -135,17 +135,17 @@ int main(int argc, char** argv) {
   };
   hooks.afterPresent = [&](int frame) {
     if (frame == 1) {
-      const mirage::ModelInstance* stage = mirage::modelFromHandle(gStageModel);
+      const mirage::ModelInstance* stage = mirage::modelFromHandle(gGame.stageModel);
       if (stage && stage->collision && !stage->collision->empty) {
         haveStage = true;
         lowest = static_cast<float>(stage->collision->boundsLo.y);
       }
-      models = {gActorModel, gStageModel, gPlayer.model};
-      for (const Wanderer& w : gWanderers) models.push_back(w.actor.model);
-      shadowImage = gShadowImage;
+      models = {gGame.actorModel, gGame.stageModel, gGame.player.model};
+      for (const Wanderer& w : gGame.wanderers) models.push_back(w.actor.model);
+      shadowImage = gGame.shadowImage;
     }
-    const Actor* actors[1 + WandererCount] = {&gPlayer};
-    for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gWanderers[i].actor;
+    const Actor* actors[1 + WandererCount] = {&gGame.player};
+    for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gGame.wanderers[i].actor;
     for (int i = 0; i <= WandererCount; ++i) {
       const std::string who = i == 0 ? "the player" : "wanderer " + std::to_string(i - 1);
       if (!actorSound(*actors[i])) {
@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
                      std::to_string(lowest));
       }
     }
-    if (!finite(gCamEye) || !finite(gCamTarget) || !std::isfinite(gCamYaw) ||
-        !std::isfinite(gCamPitch)) {
+    if (!finite(gGame.camEye) || !finite(gGame.camTarget) || !std::isfinite(gGame.camYaw) ||
+        !std::isfinite(gGame.camPitch)) {
       ++nonFiniteFrames;
       failures.add("frame " + std::to_string(frame) + ": the camera has a NaN or infinite value");
     }

@@ -1,21 +1,20 @@
-# Installing and packaging: the game and the tools in bin/, the generated assets in
-# share/mirage/ (tools/assetgen installs them, with the icon), the desktop entry; CPack makes a
-# .tar.gz and a .deb of the same tree.
-install(TARGETS mirage mirage-replay mirage-modelinfo mirage-collide mirage-soak mirage-assetgen
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/mirage.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Installing: two parts, the game (component `game`: the game, its generated assets, the
+# desktop entry, icon and AppStream metainfo) and the tools (component `tools`). The game goes
+# to games/ under the prefix /usr, else to bin/; the tools to bin/. Only what was built is
+# installed: a play build (the game and its assets only) installs the game alone.
+install(TARGETS mirage RUNTIME DESTINATION ${MIRAGE_INSTALL_GAMEDIR} COMPONENT game)
+install(TARGETS mirage-replay mirage-modelinfo mirage-collide mirage-soak mirage-assetgen
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools OPTIONAL)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/mirage.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 
-set(CPACK_PACKAGE_NAME mirage)
-set(CPACK_PACKAGE_VENDOR "the mirage developers")
-set(CPACK_PACKAGE_CONTACT "mirage developers <mirage@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A small real-time 3D action game")
-set(CPACK_GENERATOR TGZ DEB)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries the binaries link (SDL2, libepoxy, the C++ runtime) become the package's
-# dependencies, as dpkg-shlibdeps finds them.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libepoxy opens the GL and EGL libraries at run time, which the scan cannot see.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
-include(CPack)
+# Where software centres find the screenshot and the game's page.
+set(MIRAGE_HOMEPAGE "https://mirage.example.org/" CACHE STRING
+    "The game's web page, ending in /; the AppStream screenshot is its screenshot.png")
+configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/mirage.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/packaging/org.example.mirage.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/org.example.mirage.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
+
+include(${CMAKE_CURRENT_LIST_DIR}/package-files.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -45,7 +45,8 @@ TEST_F(Install, PutsTheProgramsTheAssetsAndTheDesktopEntryInPlace) {
         "share/mirage/ColTestStage.mqo", "share/mirage/Shadow.tga", "share/mirage/checker.tga",
         "share/mirage/SkinMesh4_OpticalCamouflageVS.vso",
         "share/mirage/SkinMesh4_OpticalCamouflagePS.pso", "share/applications/mirage.desktop",
-        "share/icons/hicolor/scalable/apps/mirage.svg"})
+        "share/icons/hicolor/scalable/apps/mirage.svg",
+        "share/metainfo/org.example.mirage.metainfo.xml"})
     EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file;
   const std::string desktop = readFile(prefix_ / "share/applications/mirage.desktop");
   EXPECT_NE(desktop.find("\nExec=mirage\n"), std::string::npos) << desktop;

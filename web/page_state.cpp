@@ -1,6 +1,7 @@
 // The page's view of the game's state: after each frame shown, the line the game's trace (and
 // the replay tool's) has for that frame (the player, the four wanderers, the camera) is handed to
-// the page as Module.mirageTrace, with the column names in Module.mirageTraceHeader.
+// the page as Module.mirageTrace, with the column names in Module.mirageTraceHeader; while
+// Module.mirageTraceLog is an array, every line is added to it as well.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@ namespace {
 EM_JS(void, setPageTrace, (const char* header, const char* line), {
   if (header) Module.mirageTraceHeader = UTF8ToString(header).trim();
   Module.mirageTrace = UTF8ToString(line).trim();
+  if (Module.mirageTraceLog) Module.mirageTraceLog.push(Module.mirageTrace);
 });
 
 void traceFrame(int frame) {

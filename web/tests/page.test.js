@@ -209,15 +209,41 @@ describe('the page', () => {
     await page.close();
   });
 
-  test('holding Escape ends the game and the page says so', async () => {
+  test('Escape pauses, Escape again ends the game, and Play again starts a new one as the first', async () => {
     const { page, pageErrors } = await web.open(browser, server.url);
     await web.waitFrames(page, 3);
-    await page.keyboard.down('Escape');
-    await page.waitForFunction(() => /has ended/.test(document.getElementById('status').textContent));
-    await page.keyboard.up('Escape');
-    const frames = await web.frames(page);
+    await page.evaluate(() => { Module.mirageTraceLog = []; });
+    await web.waitFrames(page, 20);
+    const first = await page.evaluate(() => Module.mirageTraceLog.slice());
+
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => /Escape again to end/.test(document.getElementById('paused').textContent)
+      && !document.getElementById('paused').hidden, { polling: 50 });
+    assert.equal(await page.$eval('#status', (e) => e.textContent), 'Paused.');
+    assert.ok(await standsStill(page), 'frames went on in the pause of Escape');
+
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'The game has ended.',
+      { polling: 50 });
+    const ended = await web.frames(page);
     await web.sleep(500);
-    assert.equal(await web.frames(page), frames);
+    assert.equal(await web.frames(page), ended);
+    assert.equal(await page.$eval('#paused-button', (e) => (e.hidden ? '' : e.textContent)), 'Play again');
+
+    // The new game runs from its first frame as the first game did (no input in either): the
+    // player and the camera alike; the wanderers walk by a seed of the clock, new each game.
+    await page.evaluate(() => { Module.mirageTraceLog = []; });
+    await page.click('#paused-button');
+    await page.waitForFunction(() => Module.mirageTraceLog.length >= 30, { timeout: 60000, polling: 50 });
+    const again = await page.evaluate(() => Module.mirageTraceLog.slice());
+    assert.equal(Number(again[0].split(' ')[0]), 1);
+    const names = await page.evaluate(() => Module.mirageTraceHeader.split(' '));
+    const ours = (line) => line.split(' ').filter((v, i) => !/^w\d/.test(names[i])).join(' ');
+    const byFrame = new Map(again.map((line) => [line.split(' ')[0], ours(line)]));
+    const common = first.filter((line) => byFrame.has(line.split(' ')[0]));
+    assert.ok(common.length >= 10, `only ${common.length} frames in both games`);
+    for (const line of common) assert.equal(byFrame.get(line.split(' ')[0]), ours(line));
+    assert.equal(await page.$eval('#status', (e) => e.textContent), 'Running.');
     assert.deepEqual(pageErrors, []);
     await page.close();
   });
@@ -302,10 +328,52 @@ describe('the page', () => {
     });
     await page.goto(server.url);
     await page.waitForFunction(() => !document.getElementById('problem').hidden);
-    assert.match(await page.$eval('#problem', (e) => e.textContent), /WebGL 2/);
+    const problem = await page.$eval('#problem', (e) => e.textContent);
+    assert.match(problem, /no WebGL 2.*another browser/);
+    assert.doesNotMatch(problem, /Error|exit code|\(error/);
     assert.match(await page.$eval('#status', (e) => e.textContent), /could not start/);
     assert.equal(await web.frames(page), 0);
     assert.deepEqual(pageErrors, []);
     await page.close();
   });
+});
+
+describe('a page that cannot start', () => {
+  let browser;
+  before(async () => {
+    web.requireBuild();
+    browser = await web.launch();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  // Each says so in one plain sentence, shows no raw exception, and the status agrees.
+  const cases = [
+    { name: 'index.data missing on the server', gone: 'index.data', said: /index\.data is missing on the server/ },
+    { name: 'index.wasm missing on the server', gone: 'index.wasm', said: /index\.wasm is missing on the server/ },
+    { name: 'the page opened as a file', file: true, said: /through a web server, not as a file/ },
+  ];
+  for (const c of cases) {
+    test(c.name, async () => {
+      const server = await web.serve(web.dist, (name, bytes) => (name === c.gone ? null : bytes));
+      try {
+        const page = await browser.newPage();
+        const pageErrors = [];
+        page.on('pageerror', (e) => pageErrors.push(String(e)));
+        await page.goto(c.file ? `file://${web.dist}/index.html` : server.url);
+        await page.waitForFunction(() => !document.getElementById('problem').hidden, { polling: 50 });
+        const problem = await page.$eval('#problem', (e) => e.textContent);
+        assert.match(problem, c.said);
+        assert.doesNotMatch(problem, /Error|Uncaught|exception|exit code|\(error|https?:\/\//);
+        assert.match(await page.$eval('#status', (e) => e.textContent), /could not start/);
+        assert.equal(await page.$eval('#loading', (e) => e.hidden), true);
+        assert.equal(await web.frames(page), 0);
+        assert.deepEqual(pageErrors, []);
+        await page.close();
+      } finally {
+        await server.close();
+      }
+    });
+  }
 });

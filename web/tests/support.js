@@ -53,13 +53,14 @@ export async function open(browser, url) {
   return { page, consoleLines, pageErrors };
 }
 
-export const frames = (page) => page.evaluate(() => Module.mirageFrames || 0);
+// (Module exists once the page has downloaded the game.)
+export const frames = (page) => page.evaluate(() => (window.Module && Module.mirageFrames) || 0);
 
 // Waits until the page has shown `count` more frames than now (or `limitMs` has passed).
 export async function waitFrames(page, count, limitMs = 60000) {
   const start = await frames(page);
   // Polled by timer: polling on animation frames would add frames of its own.
-  await page.waitForFunction((n) => (Module.mirageFrames || 0) >= n, { timeout: limitMs, polling: 50 },
+  await page.waitForFunction((n) => ((window.Module && Module.mirageFrames) || 0) >= n, { timeout: limitMs, polling: 50 },
     start + count);
 }
 

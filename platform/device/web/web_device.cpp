@@ -24,7 +24,9 @@ struct WebState {
   FrameKeys keys;  // gathered while the game waits for the browser
   MouseTurn mouse;
   uint32_t cameraTurn = 0;
+  uint32_t touchBits = 0;  // the touch controls' stick and jump, as pad 1's bits
   bool paused = false;    // P or the pad's Start, as on the desktop
+  bool escapePaused = false;  // the pause is the first Escape's: a second one ends the game
   bool startHeld = false;  // the pad's Start as of the last look, to see it pressed
   void (*onPresent)(int frame) = nullptr;
   int frames = 0;
@@ -34,8 +36,10 @@ WebState gWeb;
 
 // The game runs while the page is shown and its canvas has the keyboard focus, as the desktop
 // game runs while its window is the active one.
+// While the browser has taken the WebGL context away, nothing can be drawn: the game waits.
 EM_JS(int, pageIsActive, (), {
-  return !document.hidden && document.activeElement === Module.canvas ? 1 : 0;
+  return !document.hidden && document.activeElement === Module.canvas &&
+         !Module.mirageContextLost ? 1 : 0;
 });
 
 // Returns to the browser until the page may have become active again: it is shown, the canvas
@@ -61,8 +65,29 @@ EM_JS(void, waitForPageActive, (), {
   });
 });
 
-EM_JS(void, tellPagePaused, (bool paused), {
-  if (typeof Module.onPause === 'function') Module.onPause(!!paused);
+EM_JS(void, tellPagePaused, (bool paused, bool escape), {
+  if (typeof Module.onPause === 'function') Module.onPause(!!paused, !!escape);
+});
+
+// The page's touch controls (Module.mirageTouch, kept by the page): the stick's axes as the
+// Gamepad API gives them, the jump button held or tapped since the last look, and the turning
+// drag in CSS pixels since the last look. Tapped and drag are taken by this look.
+EM_JS(void, takeTouch, (double* stick, int* jump, int* turn), {
+  var t = Module.mirageTouch;
+  if (!t) {
+    HEAPF64[stick >> 3] = HEAPF64[(stick >> 3) + 1] = 0;
+    HEAP32[jump >> 2] = HEAP32[turn >> 2] = HEAP32[(turn >> 2) + 1] = 0;
+    return;
+  }
+  HEAPF64[stick >> 3] = t.stickX;
+  HEAPF64[(stick >> 3) + 1] = t.stickY;
+  HEAP32[jump >> 2] = t.jumpHeld || t.jumpPressed ? 1 : 0;
+  var x = Math.trunc(t.turnX), y = Math.trunc(t.turnY);
+  HEAP32[turn >> 2] = x;
+  HEAP32[(turn >> 2) + 1] = y;
+  t.jumpPressed = false;
+  t.turnX -= x;
+  t.turnY -= y;
 });
 
 // Hands the frame to the browser and returns at the animation frame on which the next game
@@ -103,9 +128,10 @@ EM_JS(void, tellPageTheGameEnded, (), {
   if (typeof Module.onGameEnded === 'function') Module.onGameEnded();
 });
 
-void setPaused(bool paused) {
+void setPaused(bool paused, bool escape = false) {
   gWeb.paused = paused;
-  tellPagePaused(paused);
+  gWeb.escapePaused = paused && escape;
+  tellPagePaused(paused, gWeb.escapePaused);
 }
 
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
@@ -116,9 +142,15 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
       setPaused(!gWeb.paused);
       return EM_TRUE;
     }
-    // Escape ends a pause too, so that the game can quit.
-    if (code == 0x01 && gWeb.paused) setPaused(false);
+    // Web players press Escape by habit (it also leaves full screen): the first one pauses,
+    // and only Escape pressed in that pause reaches the game, which ends.
+    if (code == 0x01 && !gWeb.escapePaused) {
+      setPaused(true, true);
+      return EM_TRUE;
+    }
+    if (code == 0x01) setPaused(false);
   }
+
   if (code == 0) return EM_FALSE;
   gWeb.keys.key(code, down);
   // The page must not scroll or act on the game's own keys (arrows, Space, the letters).
@@ -179,6 +211,8 @@ bool webOpen() {
   gWeb.keys.releaseAll();
   gWeb.mouse = MouseTurn{};
   gWeb.paused = false;
+  gWeb.escapePaused = false;
+  gWeb.touchBits = 0;
   gWeb.startHeld = false;
   gWeb.frames = 0;
   emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, onKey);
@@ -248,6 +282,16 @@ bool webPump() {
     waitForPageActive();
     lookAtStart();
   }
+  // The touch stick reads as a pad's stick (its dead zone too), the jump button as button A,
+  // and a drag turns the camera as the mouse does.
+  double stick[2];
+  int jump = 0;
+  int turn[2];
+  takeTouch(stick, &jump, turn);
+  gWeb.touchBits = padMask(stickAxis(rawAxisFromGamepad(stick[0])),
+                           stickAxis(rawAxisFromGamepad(stick[1])), jump ? 1u : 0u);
+  gWeb.mouse.dx += turn[0];
+  gWeb.mouse.dy += turn[1];
   EmscriptenGamepadEvent e;
   bool buttons[64];
   GamepadReading pad;
@@ -263,7 +307,8 @@ uint32_t webPadBits(int pad) {
   EmscriptenGamepadEvent e;
   bool buttons[64];
   GamepadReading reading;
-  return readGamepad(pad, &e, buttons, &reading) ? gamepadBits(reading) : 0;
+  const uint32_t touch = pad == 1 ? gWeb.touchBits : 0;
+  return touch | (readGamepad(pad, &e, buttons, &reading) ? gamepadBits(reading) : 0);
 }
 
 uint32_t webCameraTurn() {

@@ -60,6 +60,7 @@
 
   if (!(document.fullscreenEnabled || document.webkitFullscreenEnabled)) fullscreenButton.hidden = true;
   fullscreenButton.addEventListener('click', page.toggleFullscreen);
+  document.getElementById('leave-fullscreen').addEventListener('click', page.toggleFullscreen);
   document.addEventListener('keydown', function (e) {
     if (e.code !== 'KeyF' || e.repeat || e.ctrlKey || e.altKey || e.metaKey) return;
     if (fullscreenButton.hidden) return;

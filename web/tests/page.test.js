@@ -50,20 +50,10 @@ async function standsStill(page) {
 }
 
 describe('the page', () => {
-  let browser;
-  let server;
-  before(async () => {
-    web.requireBuild();
-    server = await web.serve(web.dist);
-    browser = await web.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const opened = web.browserAndServer();
 
   test('loads with no page errors, frames advance and the canvas holds a real picture', async (t) => {
-    const { page, pageErrors } = await web.open(browser, server.url);
+    const { page, pageErrors } = await web.open(opened.browser, opened.server.url);
     await web.waitFrames(page, 20);
     const shot = await picture(page);
     assert.ok(shot.colours > 200, `only ${shot.colours} colours`);
@@ -91,7 +81,7 @@ describe('the page', () => {
   });
 
   test('holding ArrowUp moves the player and changes the picture; Z jumps', async () => {
-    const { page, pageErrors } = await web.open(browser, server.url);
+    const { page, pageErrors } = await web.open(opened.browser, opened.server.url);
     await web.waitFrames(page, 5);
     const start = await web.state(page);
     const startPicture = await picture(page);
@@ -118,7 +108,7 @@ describe('the page', () => {
 
   test("a standard gamepad: the left stick runs, the right stick turns the camera, A jumps, Start pauses", async () => {
     // One pad in the Gamepad API's standard layout, whose axes and buttons the test sets.
-    const page = await browser.newPage();
+    const page = await opened.browser.newPage();
     await page.evaluateOnNewDocument(() => {
       const pad = {
         id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
@@ -128,7 +118,7 @@ describe('the page', () => {
       window.testPad = pad;
       navigator.getGamepads = () => [pad, null, null, null];
     });
-    await page.goto(server.url);
+    await page.goto(opened.server.url);
     await web.waitFrames(page, 5);
     const start = await web.state(page);
     await page.evaluate(() => { testPad.axes[1] = -1; });  // pushed up: away from the camera
@@ -171,7 +161,7 @@ describe('the page', () => {
   });
 
   test('a tap of Z between two frames jumps; the mouse dragged with its right button turns the camera; P pauses', async () => {
-    const { page, pageErrors } = await web.open(browser, server.url);
+    const { page, pageErrors } = await web.open(opened.browser, opened.server.url);
     await web.waitFrames(page, 5);
     const ground = (await web.state(page))['player.y'];
     await page.keyboard.press('KeyZ');  // down and up again at once
@@ -210,7 +200,7 @@ describe('the page', () => {
   });
 
   test('Escape pauses, Escape again ends the game, and Play again starts a new one as the first', async () => {
-    const { page, pageErrors } = await web.open(browser, server.url);
+    const { page, pageErrors } = await web.open(opened.browser, opened.server.url);
     await web.waitFrames(page, 3);
     await page.evaluate(() => { Module.mirageTraceLog = []; });
     await web.waitFrames(page, 20);
@@ -249,10 +239,10 @@ describe('the page', () => {
   });
 
   test('a hidden page or an unfocused canvas stands the game still until it is back', async () => {
-    const { page, pageErrors } = await web.open(browser, server.url);
+    const { page, pageErrors } = await web.open(opened.browser, opened.server.url);
     await web.waitFrames(page, 5);
 
-    const other = await browser.newPage();
+    const other = await opened.browser.newPage();
     await other.bringToFront();
     await page.waitForFunction(() => document.visibilityState === 'hidden');
     assert.ok(await standsStill(page), 'frames went on while the page was hidden');
@@ -274,7 +264,7 @@ describe('the page', () => {
     for (const hz of [60, 144, 240]) {
       // The display's frames on a clock of the test's own: each animation frame comes 1/hz
       // of a second after the last, whatever the machine's real speed.
-      const page = await browser.newPage();
+      const page = await opened.browser.newPage();
       await page.evaluateOnNewDocument((rate) => {
         let time = 0;
         window.displayTime = () => time;
@@ -284,7 +274,7 @@ describe('the page', () => {
             callback(time);
           }, 0);
       }, hz);
-      await page.goto(server.url);
+      await page.goto(opened.server.url);
       await web.waitFrames(page, 5);
       const from = await page.evaluate(() => ({ frames: Module.mirageFrames, time: displayTime() }));
       await page.waitForFunction((t) => displayTime() >= t + 1500, { timeout: 120000, polling: 50 },
@@ -304,7 +294,7 @@ describe('the page', () => {
         : bytes,
     );
     try {
-      const { page, consoleLines, pageErrors } = await web.open(browser, broken.url);
+      const { page, consoleLines, pageErrors } = await web.open(opened.browser, broken.url);
       await web.waitFrames(page, 10);
       const message = await page.$eval('#problem', (e) => (e.hidden ? '' : e.textContent));
       assert.match(message, /Shadow\.tga/);
@@ -317,7 +307,7 @@ describe('the page', () => {
   });
 
   test('without WebGL 2 the page says so instead of showing a blank canvas', async () => {
-    const page = await browser.newPage();
+    const page = await opened.browser.newPage();
     const pageErrors = [];
     page.on('pageerror', (e) => pageErrors.push(String(e)));
     await page.evaluateOnNewDocument(() => {
@@ -326,7 +316,7 @@ describe('the page', () => {
         return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
       };
     });
-    await page.goto(server.url);
+    await page.goto(opened.server.url);
     await page.waitForFunction(() => !document.getElementById('problem').hidden);
     const problem = await page.$eval('#problem', (e) => e.textContent);
     assert.match(problem, /no WebGL 2.*another browser/);

@@ -5,9 +5,11 @@ import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
+import { serve } from '../serve.js';
 
-export { serve } from '../serve.js';
+export { serve };
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
@@ -80,4 +82,20 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 export function requireBuild() {
   if (!existsSync(path.join(dist, 'index.html')))
     throw new Error(`${dist} has no index.html: run scripts/web build first`);
+}
+
+// In a describe block: a browser and a server for build/web/dist, opened before its tests and
+// closed after them; `.browser` and `.server` once its tests run.
+export function browserAndServer() {
+  const opened = {};
+  before(async () => {
+    requireBuild();
+    opened.server = await serve(dist);
+    opened.browser = await launch();
+  });
+  after(async () => {
+    await opened.browser?.close();
+    await opened.server?.close();
+  });
+  return opened;
 }

@@ -1,0 +1,118 @@
+// How the page reaches the player: the server sends the compressed copies with their length,
+// validator and cache headers and answers a known ETag with 304; on a 1.5 Mbit/s link the
+// progress bar advances before the first picture, which comes within 6 s with brotli; after
+// one visit the page plays offline.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { get } from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import * as web from './support.js';
+
+function fetchRaw(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    get(url, { headers }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+const unpack = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, none: (b) => b };
+
+describe('delivery', () => {
+  const opened = web.browserAndServer();
+
+  test('the server sends the copy the browser takes, with length, ETag, cache headers and 304', async () => {
+    const files = JSON.parse(readFileSync(path.join(web.dist, 'index.html'), 'utf8')
+      .match(/<script id="build-files" type="application\/json">([^<]*)<\/script>/)[1]).files;
+    for (const [name, accept, encoding] of [
+      ['index.wasm', 'gzip, deflate, br', 'br'],
+      ['index.data', 'br;q=1.0, gzip;q=0.8', 'br'],
+      ['index.js', 'gzip', 'gzip'],
+      ['index.data', 'br;q=0, gzip', 'gzip'],
+      ['index.wasm', '', 'none'],
+    ]) {
+      const label = `${name} for "${accept}"`;
+      const original = readFileSync(path.join(web.dist, name));
+      const url = `${opened.server.url}${name}?v=${files[name].version}`;
+      const first = await fetchRaw(url, { 'Accept-Encoding': accept });
+      assert.equal(first.status, 200, label);
+      assert.equal(first.headers['content-encoding'], encoding === 'none' ? undefined : encoding, label);
+      assert.equal(Number(first.headers['content-length']), first.body.length, label);
+      assert.ok(unpack[encoding](first.body).equals(original), `${label}: the bytes unpack to the file`);
+      assert.match(first.headers['cache-control'], /max-age=31536000, immutable/, label);
+      assert.match(first.headers.etag, /^"[0-9a-f]{12}(-\w+)?"$/, label);
+      assert.equal(first.headers.vary, 'Accept-Encoding', label);
+      const again = await fetchRaw(url, { 'Accept-Encoding': accept, 'If-None-Match': first.headers.etag });
+      assert.equal(again.status, 304, label);
+      assert.equal(again.body.length, 0, label);
+    }
+    // The page itself, and an address of another version, are checked again on each use.
+    const page = await fetchRaw(opened.server.url, { 'Accept-Encoding': 'br' });
+    assert.equal(page.headers['cache-control'], 'no-cache');
+    assert.match(unpack.br(page.body).toString(), /<canvas id="canvas"/);
+    const stale = await fetchRaw(`${opened.server.url}index.wasm?v=000000000000`);
+    assert.equal(stale.headers['cache-control'], 'no-cache');
+    assert.equal((await fetchRaw(`${opened.server.url}index.wasm.br`)).status, 404);
+    assert.equal((await fetchRaw(`${opened.server.url}..%2f..%2fetc%2fpasswd`)).status, 404);
+  });
+
+  test('on a 1.5 Mbit/s link the progress bar advances before the first picture, which comes within 6 s', async (t) => {
+    const page = await opened.browser.newPage();
+    const client = await page.createCDPSession();
+    await client.send('Network.enable');
+    await client.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 40, downloadThroughput: 1.5e6 / 8, uploadThroughput: 0.75e6 / 8,
+    });
+    // The bar's readings until the first frame, gathered by the page itself.
+    await page.evaluateOnNewDocument(() => {
+      window.barReadings = [];
+      const look = () => {
+        const bar = document.getElementById('progress');
+        if (window.Module && Module.mirageFrames > 0) return;
+        if (bar && bar.hasAttribute('value')) {
+          const last = barReadings[barReadings.length - 1];
+          if (last !== bar.value) barReadings.push(bar.value);
+        }
+        setTimeout(look, 20);
+      };
+      look();
+    });
+    const encodings = new Set();
+    page.on('response', (r) => encodings.add(`${r.url().replace(/.*\//, '')}: ${r.headers()['content-encoding'] || 'none'}`));
+    await page.goto(opened.server.url);
+    await web.waitFrames(page, 1);
+    const { readings, firstFrameMs } = await page.evaluate(() => ({
+      readings: barReadings, firstFrameMs: Module.mirageFirstFrameMs,
+    }));
+    t.diagnostic(`first picture after ${firstFrameMs.toFixed(0)} ms at 1.5 Mbit/s; ${readings.length} bar readings`);
+    t.diagnostic([...encodings].join(', '));
+    assert.ok(readings.length >= 5, `the bar read ${readings.join(', ')}`);
+    assert.ok(readings.some((v) => v > 0.1 && v < 0.9), `no reading between: ${readings.join(', ')}`);
+    for (let i = 1; i < readings.length; i++) assert.ok(readings[i] > readings[i - 1]);
+    assert.ok(readings[readings.length - 1] > 0.99);
+    assert.ok(firstFrameMs < 6000, `the first picture came after ${firstFrameMs.toFixed(0)} ms`);
+    await page.close();
+  });
+
+  test('after one visit the page plays offline', async () => {
+    // A server of its own, stopped after the visit: the network is gone for the page and its
+    // worker alike.
+    const own = await web.serve(web.dist);
+    const context = await opened.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(own.url);
+    await web.waitFrames(page, 3);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await own.close();
+    await page.setOfflineMode(true);
+    await page.reload();
+    await web.waitFrames(page, 5);
+    assert.equal(await page.$eval('#problem', (e) => e.hidden), true);
+    assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+    await context.close();
+  });
+});

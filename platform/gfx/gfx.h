@@ -13,6 +13,10 @@ namespace mirage {
 bool gfxInit(int backBufferWidth, int backBufferHeight);
 // Before the GL context goes: releases every GL object (screens, shaders, textures, buffers).
 void gfxShutdown();
+// The GL context was lost and has come back empty (a browser reclaiming the GPU): builds the
+// renderer's objects again, with every handle (screens, shaders, models, images) as it was
+// and the render states kept. False with a log line when something could not be built.
+bool gfxRestore();
 
 // Off: every draw operation does all its work (states, uniforms, buffers, its result) except
 // the GL draw and clear calls themselves, so nothing is rasterised. For long replays that need

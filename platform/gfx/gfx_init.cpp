@@ -56,6 +56,14 @@ bool makeBackBuffer(GfxState& g) {
   return false;
 }
 
+void makeWhiteTexture(GfxState& g) {
+  glGenTextures(1, &g.whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, g.whiteTexture);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void deleteBackBuffer(GfxState& g) {
   glDeleteFramebuffers(1, &g.backFramebuffer);
   glDeleteRenderbuffers(1, &g.backColor);
@@ -94,11 +102,7 @@ bool gfxInit(int backBufferWidth, int backBufferHeight) {
     return false;
   }
   makeSamplers(g);
-  glGenTextures(1, &g.whiteTexture);
-  glBindTexture(GL_TEXTURE_2D, g.whiteTexture);
-  const uint8_t white[4] = {255, 255, 255, 255};
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  makeWhiteTexture(g);
   trianglesInit();
 
   g.addressing.fill(TexAddressClamp);
@@ -129,6 +133,30 @@ void gfxShutdown() {
   deleteBackBuffer(g);
   setImageGpuReleaseHook(nullptr);
   g = GfxState{};
+}
+
+bool gfxRestore() {
+  GfxState& g = gfx();
+  if (!g.ready) return false;
+  // The old context's objects went with it: deleting their names frees only our records of
+  // them. Models and images are uploaded again at their next draw.
+  releaseGpuModels();
+  releaseImageTextures();
+  trianglesShutdown();
+  glDeleteSamplers(5, g.samplers);
+  glDeleteSamplers(1, &g.modelSampler);
+  glDeleteTextures(1, &g.whiteTexture);
+  deleteBackBuffer(g);
+  bool ok = makeBackBuffer(g);
+  ok = programsRestore() && ok;
+  makeSamplers(g);
+  makeWhiteTexture(g);
+  trianglesInit();
+  ok = screensRestore() && ok;
+  // The selected target, bound again (and the back buffer, should that screen be gone).
+  if (setDrawTarget(g.target) != 0) setDrawTarget(DrawTargetBackBuffer);
+  if (!ok) logLine("renderer: the restored GL context lacks some of the game's objects");
+  return ok;
 }
 
 bool readFramebuffer(GLuint framebuffer, int w, int h, std::vector<uint8_t>* rgba) {

@@ -68,6 +68,9 @@ GfxState& gfx();
 // from GfxState, which every gfxInit starts afresh.
 bool gfxRasterising();
 HandleTable<Screen>& screenTable();
+// After a lost GL context came back: every screen gets new GL objects of its size (its
+// picture black until drawn again), under the same handle. False when one cannot.
+bool screensRestore();
 
 // The texture of an image, uploaded on first use; 0 for a null or empty image.
 GLuint imageTexture(Image* image);

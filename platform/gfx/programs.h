@@ -23,6 +23,10 @@ struct Program {
 // failure.
 bool programsInit();
 void programsShutdown();
+// After a lost GL context came back: compiles the platform's own shaders again, and every user
+// shader from the text it was loaded from, under its handle; pairs are linked again as they
+// are drawn. False with a log line when one does not build.
+bool programsRestore();
 
 // The program for drawing a mesh now: the platform's own pair, or, while user shaders are on,
 // the selected user stages with the platform's own shader standing in for a stage with none.

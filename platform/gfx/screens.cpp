@@ -11,6 +11,58 @@ HandleTable<Screen>& screenTable() {
   return table;
 }
 
+namespace {
+
+void deleteScreenObjects(Screen& s) {
+  glDeleteFramebuffers(1, &s.framebuffer);
+  glDeleteRenderbuffers(1, &s.depth);
+  glDeleteTextures(1, &s.color);
+  s.framebuffer = s.depth = s.color = 0;
+}
+
+// The GL objects of a screen of its size: false (with a log line, the objects deleted) when
+// the framebuffer is incomplete.
+bool makeScreenObjects(Screen& s) {
+  glGenTextures(1, &s.color);
+  glBindTexture(GL_TEXTURE_2D, s.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, s.alpha ? GL_RGBA8 : GL_RGB8, s.width, s.height, 0,
+               s.alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  glGenRenderbuffers(1, &s.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, s.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, s.width, s.height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+
+  glGenFramebuffers(1, &s.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+
+  // Back to whatever target was selected.
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer());
+
+  if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+  logLine("createScreen %dx%d: the GL framebuffer is incomplete (0x%x)", s.width, s.height,
+          status);
+  deleteScreenObjects(s);
+  return false;
+}
+
+}  // namespace
+
+bool screensRestore() {
+  bool ok = true;
+  screenTable().forEach([&ok](Screen& s) {
+    deleteScreenObjects(s);
+    ok = makeScreenObjects(s) && ok;
+  });
+  return ok;
+}
+
 GLuint textureOfHandle(int handle) {
   if (const Screen* s = screenTable().get(handle)) return s->color;
   if (Image* image = imageFromHandle(handle)) return imageTexture(image);
@@ -30,36 +82,7 @@ int createScreen(int width, int height, int withAlpha) {
   screen->height = height;
   screen->alpha = withAlpha != 0;
 
-  glGenTextures(1, &screen->color);
-  glBindTexture(GL_TEXTURE_2D, screen->color);
-  glTexImage2D(GL_TEXTURE_2D, 0, screen->alpha ? GL_RGBA8 : GL_RGB8, width, height, 0,
-               screen->alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glBindTexture(GL_TEXTURE_2D, 0);
-
-  glGenRenderbuffers(1, &screen->depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, screen->depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-
-  glGenFramebuffers(1, &screen->framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, screen->framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screen->color, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screen->depth);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-
-  // Back to whatever target was selected.
-  glBindFramebuffer(GL_FRAMEBUFFER, mirage::targetFramebuffer());
-
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    mirage::logLine("createScreen %dx%d: the GL framebuffer is incomplete (0x%x)", width, height,
-                    status);
-    glDeleteFramebuffers(1, &screen->framebuffer);
-    glDeleteRenderbuffers(1, &screen->depth);
-    glDeleteTextures(1, &screen->color);
-    return -1;
-  }
+  if (!mirage::makeScreenObjects(*screen)) return -1;
   const int handle = screenTable().add(std::move(screen));
   if (handle < 0) mirage::logLine("createScreen: too many screens");
   return handle;

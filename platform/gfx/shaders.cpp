@@ -172,7 +172,9 @@ void main() {
 
 struct UserShader {
   GLuint shader = 0;
+  GLenum stage = 0;
   std::string file;
+  std::string body;  // the file's text, compiled again when a lost GL context comes back
 };
 
 struct Programs {
@@ -333,7 +335,9 @@ int loadUserShader(const char* file, GLenum stage) {
   ps.pairs[{vertex, pixel}] = pair;
   auto user = std::make_unique<UserShader>();
   user->shader = shader;
+  user->stage = stage;
   user->file = file;
+  user->body = std::move(body);
   auto& table = stage == GL_VERTEX_SHADER ? ps.vertexShaders : ps.pixelShaders;
   const int handle = table.add(std::move(user));
   if (handle < 0) logLine("%s: too many shaders", file);
@@ -401,16 +405,14 @@ bool programsInit() {
   return true;
 }
 
-void programsShutdown() {
-  Programs& ps = programs();
+namespace {
+
+// The linked programs and the platform's own shaders go; the user shaders stay.
+void releaseOwnPrograms(Programs& ps) {
   for (auto& [key, p] : ps.pairs)
     if (p.program) glDeleteProgram(p.program);
   ps.pairs.clear();
   if (ps.triangles.program) glDeleteProgram(ps.triangles.program);
-  ps.vertexShaders.forEach([](UserShader& s) { glDeleteShader(s.shader); });
-  ps.pixelShaders.forEach([](UserShader& s) { glDeleteShader(s.shader); });
-  ps.vertexShaders.clear();
-  ps.pixelShaders.clear();
   for (int i = 0; i < 2; ++i) {
     if (ps.modelVertex[i]) glDeleteShader(ps.modelVertex[i]);
     if (ps.modelPixel[i]) glDeleteShader(ps.modelPixel[i]);
@@ -418,6 +420,36 @@ void programsShutdown() {
     ps.builtIn[i][0] = ps.builtIn[i][1] = Program{};
   }
   ps.triangles = Program{};
+}
+
+}  // namespace
+
+void programsShutdown() {
+  Programs& ps = programs();
+  releaseOwnPrograms(ps);
+  ps.vertexShaders.forEach([](UserShader& s) { glDeleteShader(s.shader); });
+  ps.pixelShaders.forEach([](UserShader& s) { glDeleteShader(s.shader); });
+  ps.vertexShaders.clear();
+  ps.pixelShaders.clear();
+}
+
+bool programsRestore() {
+  Programs& ps = programs();
+  releaseOwnPrograms(ps);
+  if (!programsInit()) return false;
+  bool ok = true;
+  const auto again = [&ok](UserShader& s) {
+    glDeleteShader(s.shader);
+    std::string error;
+    s.shader = compile(s.stage, s.body, &error);
+    if (s.shader) return;
+    logLine("%s: the shader does not compile again on the restored GL context: %s",
+            s.file.c_str(), error.c_str());
+    ok = false;
+  };
+  ps.vertexShaders.forEach(again);
+  ps.pixelShaders.forEach(again);
+  return ok;
 }
 
 const Program& modelProgram(bool skinned, bool highlight) {

@@ -238,6 +238,37 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('a lost WebGL context stands the game still and says so; restored, the picture and the steps go on', async () => {
+    const { page, consoleLines, pageErrors } = await web.open(opened.browser, opened.server.url);
+    await web.waitFrames(page, 5);
+    await page.evaluate(() => {
+      Module.mirageTraceLog = [];
+      window.loseContext = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+    });
+    await web.waitFrames(page, 3);
+    await page.evaluate(() => loseContext.loseContext());
+    await page.waitForFunction(() => /picture was lost/.test(document.getElementById('paused').textContent)
+      && !document.getElementById('paused').hidden, { polling: 50 });
+    assert.match(await page.$eval('#status', (e) => e.textContent), /Waiting for the picture/);
+    assert.ok(await standsStill(page), 'frames went on without a context');
+    const before = await page.evaluate(() => Module.mirageTraceLog.length);
+
+    await page.evaluate(() => loseContext.restoreContext());
+    await web.waitFrames(page, 10);
+    assert.equal(await page.$eval('#paused', (e) => e.hidden), true);
+    assert.equal(await page.$eval('#status', (e) => e.textContent), 'Running.');
+    // One step after another, none skipped or taken twice, across the loss.
+    const frames = await page.evaluate(() => Module.mirageTraceLog.map((l) => Number(l.split(' ')[0])));
+    assert.ok(frames.length > before);
+    frames.forEach((f, i) => assert.equal(f, frames[0] + i));
+    const shot = await picture(page);
+    assert.ok(shot.colours > 200, `only ${shot.colours} colours after the restore`);
+    assert.ok(shot.darkShare < 0.5, `${Math.round(shot.darkShare * 100)} % black after the restore`);
+    assert.ok(consoleLines.some((l) => /context was lost and is back/.test(l)), consoleLines.join('\n'));
+    assert.deepEqual(pageErrors, []);
+    await page.close();
+  });
+
   test('a hidden page or an unfocused canvas stands the game still until it is back', async () => {
     const { page, pageErrors } = await web.open(opened.browser, opened.server.url);
     await web.waitFrames(page, 5);

@@ -65,6 +65,35 @@ EM_JS(void, waitForPageActive, (), {
   });
 });
 
+// The browser may take the WebGL context away (to reclaim the GPU) and give it back empty.
+// While it is away the game stands still (pageIsActive); once it is back, the pump builds the
+// renderer's objects again and the game goes on from the step where it stood. The lost event
+// is cancelled, which is how a page asks for the context back.
+EM_JS(void, watchContext, (), {
+  if (Module.mirageContextWatched) return;
+  Module.mirageContextWatched = true;
+  Module.canvas.addEventListener('webglcontextlost', function(e) {
+    e.preventDefault();
+    Module.mirageContextLost = true;
+    if (typeof Module.onContextLost === 'function') Module.onContextLost();
+  });
+  Module.canvas.addEventListener('webglcontextrestored', function() {
+    Module.mirageContextRestored = true;
+  });
+});
+
+// True once, when the lost context has come back.
+EM_JS(int, takeContextRestored, (), {
+  if (!Module.mirageContextRestored) return 0;
+  Module.mirageContextRestored = false;
+  return 1;
+});
+
+EM_JS(void, tellPageContextRestored, (), {
+  Module.mirageContextLost = false;
+  if (typeof Module.onContextRestored === 'function') Module.onContextRestored();
+});
+
 EM_JS(void, tellPagePaused, (bool paused, bool escape), {
   if (typeof Module.onPause === 'function') Module.onPause(!!paused, !!escape);
 });
@@ -218,6 +247,7 @@ bool webOpen() {
   emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, onKey);
   emscripten_set_keyup_callback(kCanvas, nullptr, EM_TRUE, onKey);
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, onMouseMove);
+  watchContext();
   if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_NOT_SUPPORTED) {
     logLine("pads are not available: this browser has no Gamepad API");
   } else {
@@ -275,6 +305,16 @@ bool webPump() {
   // game waits in present. In the background or paused the game stands still: wait here.
   lookAtStart();
   while (!pageIsActive() || gWeb.paused) {
+    if (takeContextRestored()) {
+      emscripten_webgl_make_context_current(gWeb.context);
+      if (gfxRestore())
+        logLine("the WebGL context was lost and is back; the renderer's objects are built again");
+      else
+        logFailure("the WebGL context came back, but not every one of the game's GL objects "
+                   "could be built again");
+      tellPageContextRestored();
+      continue;
+    }
     if (!pageIsActive()) {
       gWeb.keys.releaseAll();  // keys released elsewhere never send their key-up here
       gWeb.mouse = MouseTurn{};

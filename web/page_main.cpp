@@ -1,6 +1,6 @@
 // The page's entry: a web page has no command line, so it runs the game as it is. When a game
 // ends (Escape in its pause), the page offers Play again, and the next game starts in the same
-// page as the first one did: from the game's zeroed input and camera globals.
+// page as the first one did (the game's start-up sets its whole record afresh).
 #include <emscripten.h>
 
 #include "game/game.h"
@@ -17,20 +17,10 @@ EM_JS(void, waitForPlayAgain, (), {
   });
 });
 
-// What the loader leaves zeroed for a program's first game; a game played before changed it.
-void zeroCarriedState() {
-  gPadHeld = 0;
-  gPadPressed = 0;
-  gCamTurnHeld = 0;
-  gCamEye = Vec3{0, 0, 0};
-  gCamTarget = Vec3{0, 0, 0};
-}
-
 }  // namespace
 
 int main() {
   for (;;) {
-    zeroCarriedState();
     if (GameMain() != 0) return 1;
     waitForPlayAgain();
   }

@@ -70,6 +70,17 @@ void deleteBackBuffer(GfxState& g) {
   glDeleteRenderbuffers(1, &g.backDepth);
 }
 
+// What every draw shares, and the uploaded models and images.
+void releaseDrawObjects(GfxState& g) {
+  releaseGpuModels();
+  releaseImageTextures();
+  trianglesShutdown();
+  glDeleteSamplers(5, g.samplers);
+  glDeleteSamplers(1, &g.modelSampler);
+  glDeleteTextures(1, &g.whiteTexture);
+  deleteBackBuffer(g);
+}
+
 }  // namespace
 
 namespace {
@@ -123,14 +134,8 @@ void gfxShutdown() {
     glDeleteTextures(1, &s.color);
   });
   screenTable().clear();
-  releaseGpuModels();
-  releaseImageTextures();
-  trianglesShutdown();
   programsShutdown();
-  glDeleteSamplers(5, g.samplers);
-  glDeleteSamplers(1, &g.modelSampler);
-  glDeleteTextures(1, &g.whiteTexture);
-  deleteBackBuffer(g);
+  releaseDrawObjects(g);
   setImageGpuReleaseHook(nullptr);
   g = GfxState{};
 }
@@ -140,13 +145,7 @@ bool gfxRestore() {
   if (!g.ready) return false;
   // The old context's objects went with it: deleting their names frees only our records of
   // them. Models and images are uploaded again at their next draw.
-  releaseGpuModels();
-  releaseImageTextures();
-  trianglesShutdown();
-  glDeleteSamplers(5, g.samplers);
-  glDeleteSamplers(1, &g.modelSampler);
-  glDeleteTextures(1, &g.whiteTexture);
-  deleteBackBuffer(g);
+  releaseDrawObjects(g);
   bool ok = makeBackBuffer(g);
   ok = programsRestore() && ok;
   makeSamplers(g);

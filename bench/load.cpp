@@ -1,8 +1,12 @@
 // mirage-bench-load: how long loading each model takes (read, parse, build meshes, decode
 // textures): the test files written by other tools and, once generated, the game's own.
+// Beside each load, its floor: the file read into memory and every number in it converted
+// with std::from_chars, which no reader of the text can beat by much.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +32,46 @@ void loadOne(benchmark::State& state, const std::string& path) {
     benchmark::DoNotOptimize(model);
   }
   state.counters["triangles"] = static_cast<double>(triangles);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(fs::file_size(path)));
+}
+
+// The floor of a load: the bytes read as the loader reads them, and each run of characters
+// that can start a number converted where it stands.
+void parseFloor(benchmark::State& state, const std::string& path) {
+  size_t numbers = 0;
+  for (auto _ : state) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+      state.SkipWithError("cannot open the file");
+      return;
+    }
+    std::fseek(f, 0, SEEK_END);
+    std::vector<char> bytes(static_cast<size_t>(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    const char* p = bytes.data();
+    const char* end = p + got;
+    double sum = 0;
+    numbers = 0;
+    while (p < end) {
+      const char c = *p;
+      if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+        double v;
+        const auto r = std::from_chars(p, end, v);
+        if (r.ec == std::errc()) {
+          sum += v;
+          ++numbers;
+          p = r.ptr;
+          continue;
+        }
+      }
+      ++p;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["numbers"] = static_cast<double>(numbers);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(fs::file_size(path)));
 }
@@ -65,6 +109,9 @@ int main(int argc, char** argv) {
         fs::path(file).parent_path().filename().string() + "/" + fs::path(file).filename().string();
     benchmark::RegisterBenchmark(("load/" + label).c_str(), [file](benchmark::State& s) {
       loadOne(s, file);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("floor/" + label).c_str(), [file](benchmark::State& s) {
+      parseFloor(s, file);
     })->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);

@@ -25,7 +25,7 @@ std::string numberText(double v) {
   return text;
 }
 
-bool sameName(const std::string& a, const char* b) {
+bool sameName(std::string_view a, const char* b) {
   const size_t n = std::strlen(b);
   if (a.size() != n) return false;
   for (size_t i = 0; i < n; ++i)
@@ -102,7 +102,8 @@ class Reader {
     const size_t where = lex_.peek().where;
     const double v = number(what);
     if (v < 0 || v != std::floor(v) || v >= limit)
-      lex_.fail(where, std::string(what) + " " + numberText(v) + " out of range (" + std::to_string(limit) + ")");
+      lex_.fail(where, std::string(what) + " " + numberText(v) + " out of range (" +
+                           std::to_string(limit) + ")");
     return static_cast<uint32_t>(v);
   }
 
@@ -115,7 +116,7 @@ class Reader {
       }
       if (t.kind != TokenKind::String && t.kind != TokenKind::Name)
         lex_.fail(t.where, std::string("expected a string in ") + what);
-      return lex_.next().text;
+      return std::string(lex_.next().text);
     }
   }
 
@@ -132,19 +133,21 @@ class Reader {
     if (lex_.peek().kind == TokenKind::Name || lex_.peek().kind == TokenKind::String)
       name = lex_.next().text;
     const Token o = lex_.next();
-    if (o.kind != TokenKind::Open) lex_.fail(o.where, "expected '{' after " + type.text);
+    if (o.kind != TokenKind::Open)
+      lex_.fail(o.where, "expected '{' after " + std::string(type.text));
     if (lex_.peek().kind == TokenKind::Guid) lex_.next();
     return name;
   }
 
   // Skips to the brace that closes an object whose '{' has been read.
-  void skipBody(const std::string& type) {
+  void skipBody(std::string_view type) {
     int depth = 1;
     while (depth > 0) {
       const Token t = lex_.next();
       if (t.kind == TokenKind::Open) ++depth;
       if (t.kind == TokenKind::Close) --depth;
-      if (t.kind == TokenKind::End) lex_.fail(t.where, "unexpected end of file inside " + type);
+      if (t.kind == TokenKind::End)
+        lex_.fail(t.where, "unexpected end of file inside " + std::string(type));
     }
   }
 
@@ -153,20 +156,20 @@ class Reader {
     const Token o = lex_.next();
     if (name.kind != TokenKind::Name || o.kind != TokenKind::Open)
       lex_.fail(name.where, "malformed template declaration");
-    skipBody("template " + name.text);
+    skipBody("template " + std::string(name.text));
   }
 
   // The rest of an object after its own members: child objects go to `child(typeToken)`,
   // which reads them whole; references ({ name } or a bare name) to `ref(name)`.
   template <typename Child, typename Ref>
-  void rest(const std::string& type, Child&& child, Ref&& ref) {
+  void rest(std::string_view type, Child&& child, Ref&& ref) {
     for (;;) {
       Token t = lex_.next();
       switch (t.kind) {
         case TokenKind::Close:
           return;
         case TokenKind::End:
-          lex_.fail(t.where, "unexpected end of file inside " + type);
+          lex_.fail(t.where, "unexpected end of file inside " + std::string(type));
         case TokenKind::Open: {
           std::string name;
           for (;;) {
@@ -174,7 +177,7 @@ class Reader {
             if (r.kind == TokenKind::Close) break;
             if (r.kind == TokenKind::Name || r.kind == TokenKind::String) name = r.text;
             if (r.kind == TokenKind::End || r.kind == TokenKind::Open)
-              lex_.fail(r.where, "malformed reference in " + type);
+              lex_.fail(r.where, "malformed reference in " + std::string(type));
           }
           ref(name);
           break;
@@ -184,7 +187,7 @@ class Reader {
           if (k == TokenKind::Open || k == TokenKind::Name || k == TokenKind::String)
             child(t);
           else
-            ref(t.text);
+            ref(std::string(t.text));
           break;
         }
         case TokenKind::Template:

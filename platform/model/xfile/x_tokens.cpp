@@ -24,11 +24,21 @@ enum : uint16_t {
   kTemplate = 31,
 };
 
-bool isSeparatorChar(uint8_t c) {
-  return c == '{' || c == '}' || c == ',' || c == ';' || c == '"' || c == '<' || c == '>';
-}
+// What each byte is to the text lexer: a blank, a character that ends a word by itself
+// (braces, separators, quotes, GUID brackets), or part of a word. One table look-up per byte.
+enum : uint8_t { kWordChar = 0, kBlank = 1, kStop = 2 };
+
+struct CharClasses {
+  uint8_t of[256] = {};
+  constexpr CharClasses() {
+    for (const char c : {' ', '\t', '\r', '\n', '\0'}) of[static_cast<uint8_t>(c)] = kBlank;
+    for (const char c : {'{', '}', ',', ';', '"', '<', '>'}) of[static_cast<uint8_t>(c)] = kStop;
+  }
+};
+constexpr CharClasses kClasses;
+
 bool isSpace(uint8_t c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0;
+  return kClasses.of[c] == kBlank;
 }
 
 // Reads a number word; "-1.#IND00" and "1.#QNAN0" (NaN as some exporters write it) and
@@ -66,7 +76,7 @@ const Token& Lexer::peek() {
 Token Lexer::next() {
   if (havePeek_) {
     havePeek_ = false;
-    return std::move(peeked_);
+    return peeked_;
   }
   Token t;
   lex(t);
@@ -93,7 +103,7 @@ void Lexer::fail(const std::string& reason) {
 }
 
 void Lexer::lex(Token& t) {
-  t.text.clear();
+  t.text = {};
   t.number = 0;
   if (binary_)
     lexBinary(t);
@@ -142,7 +152,7 @@ void Lexer::lexText(Token& t) {
       }
       if (pos_ >= size_) fail(t.where, "unterminated string");
       t.kind = TokenKind::String;
-      t.text.assign(reinterpret_cast<const char*>(data_ + start), pos_ - start);
+      t.text = std::string_view(reinterpret_cast<const char*>(data_ + start), pos_ - start);
       ++pos_;
       return;
     }
@@ -160,18 +170,36 @@ void Lexer::lexText(Token& t) {
     default:
       break;
   }
+  // A number is read where it stands; it is the whole word when a blank, a separator, a
+  // comment or the end follows it (none of those can be part of a number).
   const size_t start = pos_;
-  while (pos_ < size_ && !isSpace(data_[pos_]) && !isSeparatorChar(data_[pos_])) {
+  const char* b = reinterpret_cast<const char*>(data_ + start);
+  const char* end = reinterpret_cast<const char*>(data_ + size_);
+  const char* digits = b + (c == '+' ? 1 : 0);
+  const char lead = digits >= end ? 0 : (*digits == '-' && digits + 1 < end ? digits[1] : *digits);
+  if ((lead >= '0' && lead <= '9') || lead == '.') {
+    double v = 0;
+    const DecimalResult r = parseDecimal(digits, end, &v);
+    const size_t after = static_cast<size_t>(r.end - reinterpret_cast<const char*>(data_));
+    const bool wordEnds = after >= size_ || kClasses.of[data_[after]] != kWordChar ||
+                          (data_[after] == '/' && after + 1 < size_ && data_[after + 1] == '/');
+    if (r.end != digits && wordEnds) {
+      pos_ = after;
+      t.number = std::isfinite(v) ? v : 0;
+      t.kind = TokenKind::Number;
+      return;
+    }
+  }
+  while (pos_ < size_ && kClasses.of[data_[pos_]] == kWordChar) {
     if (data_[pos_] == '/' && pos_ + 1 < size_ && data_[pos_ + 1] == '/') break;
     ++pos_;
   }
-  const char* b = reinterpret_cast<const char*>(data_ + start);
   const char* e = reinterpret_cast<const char*>(data_ + pos_);
   if (parseNumber(b, e, &t.number)) {
     t.kind = TokenKind::Number;
     return;
   }
-  t.text.assign(b, e);
+  t.text = std::string_view(b, static_cast<size_t>(e - b));
   t.kind = t.text == "template" ? TokenKind::Template : TokenKind::Name;
 }
 
@@ -235,7 +263,7 @@ bool Lexer::lexBinaryToken(Token& t) {
     case kString: {
       const uint32_t len = readU32();
       if (len > size_ - pos_) fail(t.where, "name or string runs past the end of the file");
-      t.text.assign(reinterpret_cast<const char*>(data_ + pos_), len);
+      t.text = std::string_view(reinterpret_cast<const char*>(data_ + pos_), len);
       pos_ += len;
       t.kind = code == kName ? TokenKind::Name : TokenKind::String;
       return true;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mirage::xfile {
 
@@ -24,8 +25,8 @@ enum class TokenKind {
 struct Token {
   TokenKind kind = TokenKind::End;
   double number = 0;
-  std::string text;  // Name and String
-  size_t where = 0;  // line (text) or byte offset (binary) where the token starts
+  std::string_view text;  // Name and String: points into the body, which outlives the lexer
+  size_t where = 0;       // line (text) or byte offset (binary) where the token starts
 };
 
 // Thrown by the .x reader for a malformed file: `where` is "line L" or "offset B".

@@ -71,11 +71,10 @@ std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::
   }
   // A header may claim any size; past this no texture of the game's is, and decoding it
   // would take gigabytes for a file of a few bytes.
-  if (w > kMaxImageSide || h > kMaxImageSide ||
-      static_cast<int64_t>(w) * h > kMaxImagePixels) {
+  if (w > kMaxImageSide || h > kMaxImageSide || static_cast<int64_t>(w) * h > kMaxImagePixels) {
     if (error) {
-      *error = "image too large (" + std::to_string(w) + " x " + std::to_string(h) +
-               "; at most " + std::to_string(kMaxImagePixels) + " pixels)";
+      *error = "image too large (" + std::to_string(w) + " x " + std::to_string(h) + "; at most " +
+               std::to_string(kMaxImagePixels) + " pixels)";
     }
     return nullptr;
   }
@@ -109,8 +108,19 @@ std::shared_ptr<Image> decodeImageFile(const std::string& path, std::string* err
     if (error) *error = "cannot open the file";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  // Read whole at its size, not byte by byte.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0) {
+    if (error) *error = "cannot read the file";
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    if (error) *error = "cannot read the file";
+    return nullptr;
+  }
   return decodeImageMemory(bytes.data(), bytes.size(), error);
 }
 

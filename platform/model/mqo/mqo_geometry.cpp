@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -20,18 +21,20 @@ struct VertexKey {
   uint32_t color;
   bool operator==(const VertexKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
-struct VertexKeyHash {
-  size_t operator()(const VertexKey& k) const {
-    const auto* p = reinterpret_cast<const unsigned char*>(&k);
-    // 64-bit FNV-1a, folded to size_t (32 bits in the web build).
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < sizeof k; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return static_cast<size_t>(h ^ (h >> 32));
+// A list of faces with their corners, face after face.
+struct FaceList {
+  std::vector<Face> faces;
+  std::vector<Corner> corners;
+  const Corner* of(const Face& f) const { return corners.data() + f.first; }
+  void add(Face f, const Corner* c) {
+    f.first = static_cast<uint32_t>(corners.size());
+    corners.insert(corners.end(), c, c + f.count);
+    faces.push_back(f);
   }
 };
 
-void bridge(const Object& obj, const std::vector<Face>& polys, const std::vector<int>& copies,
-            std::vector<Face>& all) {
+void bridge(const Object& obj, const FaceList& polys, const std::vector<int>& copies,
+            FaceList& all) {
   struct Edge {
     uint32_t a, b;
     const Face* face;
@@ -39,16 +42,19 @@ void bridge(const Object& obj, const std::vector<Face>& polys, const std::vector
   };
   std::unordered_map<uint64_t, int> uses;
   auto key = [](uint32_t a, uint32_t b) { return static_cast<uint64_t>(a) << 32 | b; };
-  for (const Face& f : polys)
-    for (size_t i = 0; i < f.corners.size(); ++i)
-      ++uses[key(f.corners[i].vertex, f.corners[(i + 1) % f.corners.size()].vertex)];
+  for (const Face& f : polys.faces) {
+    const Corner* c = polys.of(f);
+    for (size_t i = 0; i < f.count; ++i) ++uses[key(c[i].vertex, c[(i + 1) % f.count].vertex)];
+  }
   std::vector<Edge> open;
-  for (const Face& f : polys)
-    for (size_t i = 0; i < f.corners.size(); ++i) {
-      const size_t j = (i + 1) % f.corners.size();
-      const uint32_t a = f.corners[i].vertex, b = f.corners[j].vertex;
+  for (const Face& f : polys.faces) {
+    const Corner* c = polys.of(f);
+    for (size_t i = 0; i < f.count; ++i) {
+      const size_t j = (i + 1) % f.count;
+      const uint32_t a = c[i].vertex, b = c[j].vertex;
       if (!uses.count(key(b, a))) open.push_back(Edge{a, b, &f, i, j});
     }
+  }
   const uint32_t nv = static_cast<uint32_t>(obj.vertices.size());
   auto indexOf = [&](int s) {
     return static_cast<uint32_t>(std::find(copies.begin(), copies.end(), s) - copies.begin());
@@ -67,24 +73,66 @@ void bridge(const Object& obj, const std::vector<Face>& polys, const std::vector
         }
         // The edge runs p -> q in copy s; the new face runs q -> p there and p -> q in the
         // copy across the axis, whose winding is the other way round.
-        Corner p = e.face->corners[e.ia], q = e.face->corners[e.ib];
+        Corner p = polys.of(*e.face)[e.ia], q = polys.of(*e.face)[e.ib];
         if (reversed) std::swap(p, q);
         Face quad;
         quad.material = e.face->material;
         quad.line = e.face->line;
-        Corner c0 = q, c1 = p, c2 = p, c3 = q;
-        c0.vertex += from;
-        c1.vertex += from;
-        c2.vertex += to;
-        c3.vertex += to;
-        quad.corners = {c0, c1, c2, c3};
-        all.push_back(std::move(quad));
+        quad.count = 4;
+        Corner c[4] = {q, p, p, q};
+        c[0].vertex += from;
+        c[1].vertex += from;
+        c[2].vertex += to;
+        c[3].vertex += to;
+        all.add(quad, c);
       }
     }
 }
 
+// Output vertices by their key, in an open-addressed table of vertex numbers sized once for
+// every corner of the mesh: the first corner with a key makes its vertex, later ones share it.
+class VertexTable {
+ public:
+  explicit VertexTable(size_t corners) {
+    size_t n = 16;
+    while (n < corners + corners / 2) n *= 2;
+    slots_.assign(n, kFree);
+    mask_ = n - 1;
+    keys_.reserve(corners);
+  }
+  // The number of the vertex with this key; `*added` when the key is new (numbered in order).
+  uint32_t find(const VertexKey& key, bool* added) {
+    for (size_t i = hash(key) & mask_;; i = (i + 1) & mask_) {
+      const uint32_t s = slots_[i];
+      if (s == kFree) {
+        slots_[i] = static_cast<uint32_t>(keys_.size());
+        keys_.push_back(key);
+        *added = true;
+        return slots_[i];
+      }
+      if (keys_[s] == key) {
+        *added = false;
+        return s;
+      }
+    }
+  }
+
+ private:
+  static constexpr uint32_t kFree = 0xffffffff;
+  static size_t hash(const VertexKey& k) {
+    uint32_t w[sizeof k / 4];
+    std::memcpy(w, &k, sizeof w);
+    uint64_t h = 0x9e3779b97f4a7c15ull;
+    for (const uint32_t x : w) h = (h ^ x) * 0xff51afd7ed558ccdull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+  std::vector<uint32_t> slots_;
+  std::vector<VertexKey> keys_;
+  size_t mask_;
+};
+
 void addMesh(ModelData& model, const Object& obj, int32_t frameIndex,
-             const std::vector<Vec3>& positions, const std::vector<Face>& faces) {
+             const std::vector<Vec3>& positions, const FaceList& faces) {
   // Triangles (quads split, larger faces fanned) with their corners.
   struct Tri {
     Corner c[3];
@@ -92,13 +140,18 @@ void addMesh(ModelData& model, const Object& obj, int32_t frameIndex,
     Vec3 normal;
   };
   std::vector<Tri> tris;
-  for (const Face& f : faces)
-    for (size_t k = 1; k + 1 < f.corners.size(); ++k) {
-      Tri t{{f.corners[0], f.corners[k], f.corners[k + 1]}, f.material, {}};
+  size_t triCount = 0;
+  for (const Face& f : faces.faces) triCount += f.count - 2;  // faces have 3 points or more
+  tris.reserve(triCount);
+  for (const Face& f : faces.faces) {
+    const Corner* c = faces.of(f);
+    for (size_t k = 1; k + 1 < f.count; ++k) {
+      Tri t{{c[0], c[k], c[k + 1]}, f.material, {}};
       t.normal = triangleNormal(positions[t.c[0].vertex], positions[t.c[1].vertex],
                                 positions[t.c[2].vertex]);
       tris.push_back(t);
     }
+  }
   // Triangles around each vertex, for smoothing.
   std::vector<uint32_t> first(positions.size() + 1, 0), around;
   for (const Tri& t : tris)
@@ -120,15 +173,21 @@ void addMesh(ModelData& model, const Object& obj, int32_t frameIndex,
     Vec3 normal;
     float count;
   };
-  std::vector<std::vector<Group>> groups(cosFacet <= 1.0f ? positions.size() : 0);
-  for (size_t v = 0; v < groups.size(); ++v) {
-    for (uint32_t k = first[v]; k < first[v + 1] && groups[v].size() <= kMaxGroups; ++k) {
-      const Vec3 n = tris[around[k]].normal;
-      auto g = std::find_if(groups[v].begin(), groups[v].end(), [&](const Group& e) {
-        return e.normal.x == n.x && e.normal.y == n.y && e.normal.z == n.z;
+  // Vertex v's groups are groupCount[v] entries from groups[first[v]] on (it has no more
+  // groups than triangles around it).
+  const bool smoothing = cosFacet <= 1.0f;
+  std::vector<Group> groups(smoothing ? around.size() : 0);
+  std::vector<uint32_t> groupCount(smoothing ? positions.size() : 0, 0);
+  for (size_t v = 0; v < groupCount.size(); ++v) {
+    Group* own = groups.data() + first[v];
+    uint32_t& n = groupCount[v];
+    for (uint32_t k = first[v]; k < first[v + 1] && n <= kMaxGroups; ++k) {
+      const Vec3 tn = tris[around[k]].normal;
+      Group* g = std::find_if(own, own + n, [&](const Group& e) {
+        return e.normal.x == tn.x && e.normal.y == tn.y && e.normal.z == tn.z;
       });
-      if (g == groups[v].end())
-        groups[v].push_back(Group{n, 1});
+      if (g == own + n)
+        own[n++] = Group{tn, 1};
       else
         g->count += 1;
     }
@@ -137,13 +196,17 @@ void addMesh(ModelData& model, const Object& obj, int32_t frameIndex,
   mesh.name = obj.name;
   mesh.frame = frameIndex;
   mesh.hasVertexColors = obj.hasColors;
-  std::unordered_map<VertexKey, uint32_t, VertexKeyHash> made;
+  VertexTable made(3 * tris.size());
+  mesh.vertices.reserve(3 * tris.size());
+  mesh.indices.reserve(3 * tris.size());
+  mesh.triangleMaterial.reserve(tris.size());
   for (const Tri& t : tris) {
     for (const Corner& c : t.c) {
       Vec3 n = t.normal;
-      if (c.vertex < groups.size() && groups[c.vertex].size() <= kMaxGroups) {
+      if (c.vertex < groupCount.size() && groupCount[c.vertex] <= kMaxGroups) {
         Vec3 sum{0, 0, 0};
-        for (const Group& g : groups[c.vertex])
+        const Group* own = groups.data() + first[c.vertex];
+        for (const Group& g : std::span<const Group>(own, groupCount[c.vertex]))
           if (VecDot(g.normal, t.normal) >= cosFacet - 1e-6f)
             sum = VecAdd(sum, VecScale(g.normal, g.count));
         const float len = std::sqrt(VecDot(sum, sum));
@@ -158,7 +221,8 @@ void addMesh(ModelData& model, const Object& obj, int32_t frameIndex,
       key.u = c.u;
       key.v = c.v;
       key.color = obj.hasColors ? c.color : 0xffffffff;
-      const auto [it, added] = made.emplace(key, static_cast<uint32_t>(mesh.vertices.size()));
+      bool added = false;
+      const uint32_t index = made.find(key, &added);
       if (added) {
         Vertex vx;
         vx.position = positions[c.vertex];
@@ -173,7 +237,7 @@ void addMesh(ModelData& model, const Object& obj, int32_t frameIndex,
         }
         mesh.vertices.push_back(vx);
       }
-      mesh.indices.push_back(it->second);
+      mesh.indices.push_back(index);
     }
     mesh.triangleMaterial.push_back(t.material);
   }
@@ -194,24 +258,44 @@ void addObject(Object& obj, std::vector<int32_t>& parents, ModelData& model) {
   if (!obj.visible) return;  // a hidden object keeps its place in the hierarchy, no mesh
 
   const uint32_t nv = static_cast<uint32_t>(obj.vertices.size());
-  // Clean faces: indices checked, repeated points removed, edges (< 3 points) dropped.
-  std::vector<Face> polys;
-  for (Face& face : obj.faces) {
-    std::vector<Corner> kept;
-    std::unordered_set<uint32_t> seen;
-    for (const Corner& c : face.corners) {
+  // Clean faces: indices checked, repeated points removed, edges (< 3 points) dropped. A
+  // short face is searched for repeats directly, a long one through a set (no file makes
+  // this quadratic).
+  constexpr uint32_t kShortFace = 16;
+  FaceList polys;
+  polys.faces.reserve(obj.faces.size());
+  polys.corners.reserve(obj.corners.size());
+  std::unordered_set<uint32_t> seen;
+  for (Face face : obj.faces) {
+    const Corner* corners = obj.corners.data() + face.first;
+    const uint32_t start = static_cast<uint32_t>(polys.corners.size());
+    if (face.count > kShortFace) seen.clear();
+    for (uint32_t i = 0; i < face.count; ++i) {
+      const Corner& c = corners[i];
       if (c.vertex >= nv) {
         throw MqoError{face.line, "face vertex index " + std::to_string(c.vertex) +
                                       " out of range (" + std::to_string(nv) + " vertices)"};
       }
-      if (seen.insert(c.vertex).second) kept.push_back(c);
+      bool repeated;
+      if (face.count <= kShortFace) {
+        repeated = std::any_of(polys.corners.begin() + start, polys.corners.end(),
+                               [&](const Corner& k) { return k.vertex == c.vertex; });
+      } else {
+        repeated = !seen.insert(c.vertex).second;
+      }
+      if (!repeated) polys.corners.push_back(c);
     }
-    if (kept.size() < 3) continue;
-    face.corners = std::move(kept);
+    const uint32_t kept = static_cast<uint32_t>(polys.corners.size()) - start;
+    if (kept < 3) {
+      polys.corners.resize(start);
+      continue;
+    }
+    face.first = start;
+    face.count = kept;
     if (face.material >= static_cast<int32_t>(model.materials.size())) face.material = -1;
-    polys.push_back(std::move(face));
+    polys.faces.push_back(face);
   }
-  if (polys.empty()) return;
+  if (polys.faces.empty()) return;
 
   // Mirrored copies: one per combination of the mirror axes, each across all the axes of
   // its combination; an odd number of reflections reverses the winding.
@@ -220,17 +304,20 @@ void addObject(Object& obj, std::vector<int32_t>& parents, ModelData& model) {
   for (int s = 0; s < 8; ++s)
     if ((s & ~axes) == 0) copies.push_back(s);
   std::vector<Vec3> positions;
-  std::vector<Face> all;
+  positions.reserve(copies.size() * obj.vertices.size());
+  FaceList all;
+  all.faces.reserve(copies.size() * polys.faces.size());
+  all.corners.reserve(copies.size() * polys.corners.size());
   for (size_t ci = 0; ci < copies.size(); ++ci) {
     const int s = copies[ci];
     for (const Vec3& p : obj.vertices)
       positions.push_back(Vec3{s & 1 ? -p.x : p.x, s & 2 ? -p.y : p.y, s & 4 ? -p.z : p.z});
     const bool reverse = __builtin_popcount(s) % 2 == 1;
-    for (const Face& face : polys) {
-      Face copy = face;
-      for (Corner& c : copy.corners) c.vertex += static_cast<uint32_t>(ci) * nv;
-      if (reverse) std::reverse(copy.corners.begin() + 1, copy.corners.end());
-      all.push_back(std::move(copy));
+    for (const Face& face : polys.faces) {
+      all.add(face, polys.of(face));
+      Corner* copy = all.corners.data() + all.faces.back().first;
+      for (uint32_t k = 0; k < face.count; ++k) copy[k].vertex += static_cast<uint32_t>(ci) * nv;
+      if (reverse) std::reverse(copy + 1, copy + face.count);
     }
   }
   if (obj.mirror == 2) bridge(obj, polys, copies, all);

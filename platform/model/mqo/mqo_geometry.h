@@ -16,8 +16,10 @@ struct Corner {
   uint32_t color = 0xffffffff;
 };
 
+// A face's points are `count` corners of its object's corner list from `first` on: one list
+// for all faces, so that reading a face allocates nothing of its own.
 struct Face {
-  std::vector<Corner> corners;
+  uint32_t first = 0, count = 0;
   int32_t material = -1;  // as written; checked against the material count when built
   size_t line = 0;
 };
@@ -33,6 +35,7 @@ struct Object {
   float mirrorDistance = -1;   // < 0: no limit
   std::vector<Vec3> vertices;  // file coordinates (right-handed)
   std::vector<Face> faces;
+  std::vector<Corner> corners;  // the faces' points, face after face
   bool hasColors = false;
 };
 

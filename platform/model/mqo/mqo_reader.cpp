@@ -225,8 +225,12 @@ class Reader {
       const size_t n = static_cast<size_t>(k);
       Face face;
       face.line = lines_.line();
-      face.corners.resize(std::min<size_t>(n, line.size()));  // each point takes a character
-      if (face.corners.size() != n) lines_.fail("face point count exceeds its line");
+      // Each point takes a character of the line, so a count beyond it is a lie.
+      if (n > line.size()) lines_.fail("face point count exceeds its line");
+      face.first = static_cast<uint32_t>(obj.corners.size());
+      face.count = static_cast<uint32_t>(n);
+      obj.corners.resize(obj.corners.size() + n);
+      Corner* corners = obj.corners.data() + face.first;
       bool haveV = false;
       std::string_view key;
       while (f.word(&key)) {
@@ -244,7 +248,7 @@ class Reader {
         if (equalsNoCase(key, "V")) {
           values(n, [&](size_t i, double v) {
             if (v < 0 || v != std::floor(v) || v > 4e9) lines_.fail("bad vertex index");
-            face.corners[i].vertex = static_cast<uint32_t>(v);
+            corners[i].vertex = static_cast<uint32_t>(v);
           });
           haveV = true;
         } else if (equalsNoCase(key, "M")) {
@@ -253,11 +257,11 @@ class Reader {
           });
         } else if (equalsNoCase(key, "UV")) {
           values(2 * n, [&](size_t i, double v) {
-            (i % 2 ? face.corners[i / 2].v : face.corners[i / 2].u) = static_cast<float>(v);
+            (i % 2 ? corners[i / 2].v : corners[i / 2].u) = static_cast<float>(v);
           });
         } else if (equalsNoCase(key, "COL")) {
           values(n, [&](size_t i, double v) {
-            face.corners[i].color = static_cast<uint32_t>(std::clamp(v, 0.0, 4294967295.0));
+            corners[i].color = static_cast<uint32_t>(std::clamp(v, 0.0, 4294967295.0));
           });
           obj.hasColors = true;
         } else if (!f.skipGroup()) {
@@ -265,7 +269,7 @@ class Reader {
         }
       }
       if (!haveV) lines_.fail("face without V()");
-      obj.faces.push_back(std::move(face));
+      obj.faces.push_back(face);
     }
   }
 

@@ -221,3 +221,27 @@ int setDepthBuffer(int on);                 // depth test of drawTriangles3D
 int setTexAddressing(int mode, int stage);  // stage -1 = all twelve
 Color32 packColor(int red, int green, int blue, int alpha);
 int drawTriangles3D(const TexVertex* vertices, int triangleCount, int image, int transparent);
+
+// ---------------------------------------------------------------------------
+// Text and flat shapes over the picture
+// ---------------------------------------------------------------------------
+// Positions and sizes are in pixels of the selected target, from its top left corner; these
+// draw over what is there (blended by the colour's alpha), with no depth test, no camera.
+
+// The font: an image of 16 x 6 equal cells holding the printable characters from ' ' to '~'
+// row by row and, in the last cell, the glyph shown for any other character; a texel's alpha
+// is its ink. Replaces the font loaded before; kept until libEnd. -1 (and a Log.txt line)
+// when the file cannot be read or its size is not a whole number of cells.
+int loadFont(const char* file);
+// One line of text, its top left corner at (x, y). Glyphs are drawn at the largest whole
+// multiple of the font's cell (at least 1x) whose height is at most `size`, so that they stay
+// sharp; text is read as UTF-8, and a character outside the font shows the replacement glyph;
+// what falls outside the target is cut off. -1 without a font.
+int drawText(int x, int y, const char* text, Color32 color, int size);
+// The width and height in pixels of the line drawText would draw at that size; -1 (and 0, 0)
+// without a font.
+int measureText(const char* text, int size, int* width, int* height);
+// Fills the rectangle (null: the whole target) with the colour, blended by its alpha.
+int fillRect(const TargetRect* area, Color32 color);
+// The selected target's size in pixels.
+int getTargetSize(int* width, int* height);

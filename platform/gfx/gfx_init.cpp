@@ -3,6 +3,7 @@
 
 #include "platform/core/log.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/overlay.h"
 #include "platform/gfx/programs.h"
 
 namespace mirage {
@@ -75,6 +76,7 @@ void releaseDrawObjects(GfxState& g) {
   releaseGpuModels();
   releaseImageTextures();
   trianglesShutdown();
+  overlayShutdown();
   glDeleteSamplers(5, g.samplers);
   glDeleteSamplers(1, &g.modelSampler);
   glDeleteTextures(1, &g.whiteTexture);
@@ -115,6 +117,11 @@ bool gfxInit(int backBufferWidth, int backBufferHeight) {
   makeSamplers(g);
   makeWhiteTexture(g);
   trianglesInit();
+  if (!overlayInit()) {
+    programsShutdown();
+    releaseDrawObjects(g);
+    return false;
+  }
 
   g.addressing.fill(TexAddressClamp);
   g.boundSlot.fill(-1);
@@ -134,6 +141,7 @@ void gfxShutdown() {
     glDeleteTextures(1, &s.color);
   });
   screenTable().clear();
+  overlayDropFont();
   programsShutdown();
   releaseDrawObjects(g);
   setImageGpuReleaseHook(nullptr);
@@ -151,6 +159,7 @@ bool gfxRestore() {
   makeSamplers(g);
   makeWhiteTexture(g);
   trianglesInit();
+  ok = overlayInit() && ok;
   ok = screensRestore() && ok;
   // The selected target, bound again (and the back buffer, should that screen be gone).
   if (setDrawTarget(g.target) != 0) setDrawTarget(DrawTargetBackBuffer);

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/gfx/gfx_state.h"
 
@@ -33,6 +34,10 @@ bool programsRestore();
 // The platform's own vertex shader of an unskinned mesh is the one without the bone palette;
 // its own pixel shader of a material without a highlight is the one that computes none.
 const Program& modelProgram(bool skinned, bool highlight);
+// Compiles the platform's prelude and the body as a shader of the stage; 0 with *error set when
+// it does not compile.
+GLuint compileWithPrelude(GLenum stage, const std::string& body, std::string* error);
+
 // The program of drawTriangles3D.
 const Program& triangleProgram();
 

@@ -358,6 +358,10 @@ int selectUserShader(const HandleTable<UserShader>& table, int shader, int* sele
 
 }  // namespace
 
+GLuint compileWithPrelude(GLenum stage, const std::string& body, std::string* error) {
+  return compile(stage, body, error);
+}
+
 const char* shaderPrelude() {
   return gfx().gles ? kEsPrelude : kDesktopPrelude;
 }

@@ -42,7 +42,8 @@ TEST_F(Install, PutsTheProgramsTheAssetsAndTheDesktopEntryInPlace) {
   for (const char* file :
        {"bin/mirage", "bin/mirage-replay", "bin/mirage-modelinfo", "bin/mirage-collide",
         "bin/mirage-soak", "bin/mirage-assetgen", "share/mirage/DxChara.x",
-        "share/mirage/ColTestStage.mqo", "share/mirage/Shadow.tga", "share/mirage/checker.tga",
+        "share/mirage/ColTestStage.mqo", "share/mirage/Shadow.tga", "share/mirage/Font.tga",
+        "share/mirage/checker.tga",
         "share/mirage/SkinMesh4_OpticalCamouflageVS.vso",
         "share/mirage/SkinMesh4_OpticalCamouflagePS.pso", "share/applications/mirage.desktop",
         "share/icons/hicolor/scalable/apps/mirage.svg",

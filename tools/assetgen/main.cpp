@@ -1,11 +1,12 @@
 // mirage-assetgen OUTDIR: writes the game's assets (character, stage with its textures, blob
-// shadow and camouflage shaders) into OUTDIR, creating it when needed.
+// shadow, text font and camouflage shaders) into OUTDIR, creating it when needed.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "character.h"
+#include "font.h"
 #include "icon.h"
 #include "mqo_writer.h"
 #include "shaders.h"
@@ -21,8 +22,8 @@ namespace {
 const char kUsage[] =
     "usage: mirage-assetgen [--icon FILE.svg] [--] OUTDIR\n"
     "  writes the game's asset files into OUTDIR (created when missing): the character\n"
-    "  DxChara.x, the stage ColTestStage.mqo with its textures, the blob shadow Shadow.tga and\n"
-    "  the camouflage shader pair. Anything starting with '-' is an option; a folder whose name\n"
+    "  DxChara.x, the stage ColTestStage.mqo with its textures, the blob shadow Shadow.tga, the\n"
+    "  text font Font.tga and the camouflage shader pair. Anything starting with '-' is an option; a folder whose name\n"
     "  starts with '-' goes after '--'.\n"
     "  --icon FILE.svg   also writes the game's desktop icon there\n";
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     ok = writeFile(dir / t.file, formatTga(t.picture)) && ok;
   }
   ok = writeFile(dir / "Shadow.tga", formatTga(buildShadow())) && ok;
+  ok = writeFile(dir / "Font.tga", formatTga(buildFont())) && ok;
   ok = writeFile(dir / "SkinMesh4_OpticalCamouflageVS.vso", camouflageVertexShader()) && ok;
   ok = writeFile(dir / "SkinMesh4_OpticalCamouflagePS.pso", camouflagePixelShader()) && ok;
   if (!icon.empty()) ok = writeFile(icon, buildIconSvg()) && ok;

@@ -1,0 +1,154 @@
+// Text and flat rectangles over the picture: every character inks, sharp at every size, the
+// replacement glyph for what the font lacks, long lines cut off, rectangles blended.
+#include <algorithm>
+#include <string>
+
+#include "gfx_support.h"
+#include "platform/gfx/gfx.h"
+
+namespace gfxtest {
+namespace {
+
+const std::string kFont = std::string(MIRAGE_BINARY_DIR) + "/assets/Font.tga";
+const Color32 kInk = packColor(255, 200, 40, 255);
+
+class Text : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    ASSERT_EQ(loadFont(kFont.c_str()), 0) << logText();
+    setDrawTarget(DrawTargetBackBuffer);
+    clearTarget(nullptr);
+  }
+};
+
+bool isInk(Rgba p) { return p.r == 255 && p.g == 200 && p.b == 40; }
+bool isBlack(Rgba p) { return p.r == 0 && p.g == 0 && p.b == 0; }
+
+// The ink of one line drawn alone at (10, 10), as a string of '#' and '.' over its box.
+std::string inkOf(const char* text, int size) {
+  clearTarget(nullptr);
+  EXPECT_EQ(drawText(10, 10, text, kInk, size), 0);
+  int w = 0, h = 0;
+  EXPECT_EQ(measureText(text, size, &w, &h), 0);
+  const Picture p = readTarget();
+  std::string ink;
+  for (int y = 10; y < 10 + h; ++y)
+    for (int x = 10; x < 10 + w; ++x) ink += isInk(p.at(x, y)) ? '#' : '.';
+  return ink;
+}
+
+int count(const std::string& ink) {
+  return static_cast<int>(std::count(ink.begin(), ink.end(), '#'));
+}
+
+TEST_F(Text, EveryPrintableCharacterInksSharplyAtOneAndTwoTimes) {
+  for (char c = '!'; c <= '~'; ++c) {
+    SCOPED_TRACE(std::string("character ") + c);
+    const char text[2] = {c, 0};
+    const int once = count(inkOf(text, 10));
+    EXPECT_GT(once, 0);
+    // Twice the size is every texel as a 2 x 2 block: four times the ink, and nothing between
+    // ink and background (no filtering at the glyphs' edges).
+    EXPECT_EQ(count(inkOf(text, 20)), 4 * once);
+    const Picture p = readTarget();
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) ASSERT_TRUE(isInk(p.at(x, y)) || isBlack(p.at(x, y)));
+  }
+  EXPECT_EQ(count(inkOf(" ", 10)), 0);
+}
+
+TEST_F(Text, SizesBetweenWholeMultiplesStaySharp) {
+  int w = 0, h = 0;
+  ASSERT_EQ(measureText("Hello", 29, &w, &h), 0);
+  EXPECT_EQ(h, 20);  // 29 pixels hold two cell heights of 10, not three
+  EXPECT_EQ(w, 5 * 12);
+  ASSERT_EQ(measureText("Hello", 3, &w, &h), 0);
+  EXPECT_EQ(h, 10);  // never below the font's own size
+}
+
+TEST_F(Text, CharactersOutsideTheFontShowTheReplacementGlyph) {
+  const std::string replacement = inkOf("\x01", 10);
+  EXPECT_GT(count(replacement), 0);
+  EXPECT_NE(replacement, inkOf("?", 10));
+  const char* const outside[] = {"\xc3\xa9", "\xe2\x82\xac", "\x7f", "\t", "\xff"};
+  for (const char* text : outside) {
+    SCOPED_TRACE(text);
+    int w = 0, h = 0;
+    measureText(text, 10, &w, &h);
+    EXPECT_EQ(w, 6) << "one character, one glyph";
+    EXPECT_EQ(inkOf(text, 10), replacement);
+  }
+}
+
+TEST_F(Text, LongLinesAndPositionsOutsideAreCutOff) {
+  const std::string line(1 << 20, 'W');
+  EXPECT_EQ(drawText(-7, 100, line.c_str(), kInk, 20), 0);
+  EXPECT_EQ(drawText(-100000, 300, "far off to the left", kInk, 20), 0);
+  EXPECT_EQ(drawText(-30, -5, "over the top left corner", kInk, 20), 0);
+  EXPECT_EQ(drawText(2000000000, 2000000000, "far off", kInk, 2000000000), 0);
+  const Picture p = readTarget();
+  int inkInRow = 0, inkElsewhere = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (isInk(p.at(x, y))) (y >= 100 && y < 120 ? inkInRow : inkElsewhere)++;
+  EXPECT_GT(inkInRow, 2000);
+  // The line reaches the right edge; the one over the corner shows what is inside only.
+  bool rightEdge = false;
+  for (int y = 100; y < 120; ++y) rightEdge = rightEdge || isInk(p.at(p.width - 2, y));
+  EXPECT_TRUE(rightEdge);
+  EXPECT_GT(inkElsewhere, 0);
+  for (int y = 15; y < 100; ++y)
+    for (int x = 0; x < p.width; ++x) ASSERT_FALSE(isInk(p.at(x, y)));
+}
+
+TEST_F(Text, RectanglesBlendByAlpha) {
+  const TargetRect all{0, 0, 640, 480};
+  ASSERT_EQ(fillRect(&all, packColor(255, 255, 255, 255)), 0);
+  const TargetRect middle{100, 100, 200, 150};
+  ASSERT_EQ(fillRect(&middle, packColor(0, 0, 0, 128)), 0);
+  const Picture p = readTarget();
+  EXPECT_NEAR(p.at(150, 120).r, 127, 2);
+  EXPECT_EQ(p.at(99, 120).r, 255);
+  EXPECT_EQ(p.at(200, 120).r, 255);
+  EXPECT_EQ(p.at(150, 99).r, 255);
+  EXPECT_EQ(p.at(150, 150).r, 255);
+  int w = 0, h = 0;
+  EXPECT_EQ(getTargetSize(&w, &h), 0);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+}
+
+TEST_F(Text, TextGoesIntoTheSelectedScreen) {
+  const int screen = createScreen(128, 64, 0);
+  ASSERT_GT(screen, 0);
+  setDrawTarget(screen);
+  clearTarget(nullptr);
+  EXPECT_EQ(drawText(2, 2, "HI", kInk, 10), 0);
+  const Picture p = readTarget();
+  ASSERT_EQ(p.width, 128);
+  // H's left stem, from the top row of the glyph down.
+  for (int y = 2; y < 9; ++y) EXPECT_TRUE(isInk(p.at(2, y))) << y;
+}
+
+TEST_F(Text, AFontThatIsNotWholeCellsIsRefused) {
+  const std::vector<uint8_t> px(97 * 60 * 4, 255);
+  EXPECT_EQ(loadFont(writePng("odd.png", 97, 60, px).c_str()), -1);
+  EXPECT_NE(logText().find("odd.png: a font is 16 x 6 cells"), std::string::npos) << logText();
+  EXPECT_EQ(loadFont("no-such-font.tga"), -1);
+  EXPECT_NE(logText().find("no-such-font.tga"), std::string::npos);
+  // The font loaded before stays.
+  EXPECT_EQ(drawText(0, 0, "A", kInk, 10), 0);
+}
+
+TEST_F(Text, TheRendererShutsDownWithItsFont) {
+  mirage::gfxShutdown();
+  ASSERT_TRUE(mirage::gfxInit(640, 480));
+  EXPECT_EQ(drawText(0, 0, "A", kInk, 10), -1);
+  int w = 1, h = 1;
+  EXPECT_EQ(measureText("A", 10, &w, &h), -1);
+  EXPECT_EQ(w, 0);
+}
+
+}  // namespace
+}  // namespace gfxtest

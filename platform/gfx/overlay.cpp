@@ -2,6 +2,7 @@
 #include "platform/gfx/overlay.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include "game/camera/orbit_camera.h"
 #include "game/control/player.h"
 #include "game/draw/frame.h"
+#include "game/hud/hud.h"
 #include "game/trace.h"
 
 Game gGame;
@@ -29,6 +30,7 @@ int GameStartup() {
   LoadLooks();
   GameStartWorld(&GameOwnFiles);
   setDrawTarget(DrawTargetBackBuffer);
+  HudStart();
   return 0;
 }
 
@@ -81,6 +83,7 @@ void GameStep() {
 void GameDraw() {
   clearTarget(nullptr);
   DrawFrame();
+  HudDraw();
   present();
 }
 

@@ -117,6 +117,9 @@ enum : int32_t {
   KeyZ = 0x2C,
   KeyX = 0x2D,
   KeyC = 0x2E,
+  KeyH = 0x23,
+  KeyF1 = 0x3B,
+  KeyF3 = 0x3D,
   KeyUp = 0xC8,
   KeyDown = 0xD0,
   KeyLeft = 0xCB,
@@ -141,7 +144,9 @@ int readPad(int which);         // input mask; 0x1001 = pad 1 merged with the ke
 // button: the direction bits of the mask (0x01 down, 0x02 left, 0x04 right, 0x08 up).
 int readCameraTurn();
 int clearTarget(const TargetRect* area);  // black, depth 1.0; null = whole target
-int present();                  // show the back buffer, paced to the display
+// Shows the back buffer, paced to the display. F3 (pressed at a pump) switches a line in the
+// back buffer's top left corner on and off: game steps and pictures shown in the last second.
+int present();
 int randomInt(int n);           // uniform integer 0..n inclusive
 int setRandomSeed(unsigned seed);  // before libInit: the seed to use instead of the clock's
 // Before libInit: writes the seed and every frame's input (as pumpMessages takes it) to the

@@ -1,6 +1,7 @@
 // The system operations of platform.h: the shared start-up and shutdown around the device
 // backend that libInit picks (the script device when a caller has switched it on, else the
 // real window: SDL's on the desktop, the page's canvas in the web build).
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +23,43 @@ namespace {
 
 const mirage::DeviceBackend* gDevice = nullptr;  // the open backend, null outside libInit..libEnd
 bool gClosed = false;                            // the window has been closed
+
+// The frame-rate line F3 shows: steps (pumps) and pictures (presents) counted over each second
+// of the clock; nothing of it reaches the game.
+struct RateLine {
+  bool shown = false;
+  bool keyHeld = false;
+  std::chrono::steady_clock::time_point secondStart{};
+  int steps = 0, pictures = 0;
+  char text[64] = "";
+};
+RateLine gRate;
+
+void countStep() {
+  ++gRate.steps;
+  const bool held = gDevice->keys()[KeyF3];
+  if (held && !gRate.keyHeld) {
+    gRate.shown = !gRate.shown;
+    gRate.secondStart = std::chrono::steady_clock::now();
+    gRate.steps = gRate.pictures = 0;
+    std::snprintf(gRate.text, sizeof gRate.text, "steps/s --  pictures/s --");
+  }
+  gRate.keyHeld = held;
+}
+
+void countPicture() {
+  if (!gRate.shown) return;
+  ++gRate.pictures;
+  const auto now = std::chrono::steady_clock::now();
+  const auto elapsed = now - gRate.secondStart;
+  if (elapsed < std::chrono::seconds(1)) return;
+  // A second that took much longer than a second held a pause: it says nothing of the pace.
+  if (elapsed < std::chrono::milliseconds(1500))
+    std::snprintf(gRate.text, sizeof gRate.text, "steps/s %d  pictures/s %d", gRate.steps,
+                  gRate.pictures);
+  gRate.secondStart = now;
+  gRate.steps = gRate.pictures = 0;
+}
 
 }  // namespace
 
@@ -71,6 +109,7 @@ int libInit() {
   mirage::recorderStart(mirage::randomStartSeed());
   gDevice = &device;
   gClosed = false;
+  gRate = RateLine{};
   // From here on a frame's freed memory stays for the next frame (see heap.h).
   mirage::heapKeepFreedMemory();
   return 0;
@@ -94,6 +133,7 @@ int pumpMessages() {
   if (!gDevice) return -1;
   if (!gClosed) {
     gClosed = gDevice->pump();
+    if (!gClosed) countStep();
     // The frame that starts now, as the game will read it.
     if (!gClosed && mirage::recorderActive()) {
       const mirage::KeyState& keys = gDevice->keys();
@@ -135,6 +175,8 @@ int readCameraTurn() {
 
 int present() {
   if (!gDevice) return -1;
+  countPicture();
+  if (gRate.shown) mirage::gfxDrawCornerLine(gRate.text);
   gDevice->present();
   mirage::heapFrameShown();
   return 0;

@@ -35,6 +35,14 @@ ShownArea letterbox(int windowWidth, int windowHeight, int backWidth, int backHe
 // into its letterbox, before the swap. The back buffer itself is left as it is.
 void gfxShowBackBuffer(int windowWidth, int windowHeight);
 
+// Shows the back buffer as gfxShowBackBuffer does, dimmed, with one line of text across its
+// middle (the device's notice while the game stands still: paused, in the background).
+void gfxShowNotice(int windowWidth, int windowHeight, const char* line);
+
+// Draws one line of text in the back buffer's top left corner on a dark box (the frame-rate
+// line), whatever target is selected.
+void gfxDrawCornerLine(const char* line);
+
 // Writes the back buffer as it is now (after present) to a PNG file. False with *error set
 // when it cannot.
 bool gfxCapturePng(const std::string& path, std::string* error);

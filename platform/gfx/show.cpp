@@ -2,6 +2,7 @@
 // aspect kept, black bars on the long side.
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/gfx_state.h"
+#include "platform/gfx/overlay.h"
 
 namespace mirage {
 
@@ -37,6 +38,55 @@ void gfxShowBackBuffer(int windowWidth, int windowHeight) {
   glBlitFramebuffer(0, 0, g.backWidth, g.backHeight, area.x, area.y, area.x + area.width,
                     area.y + area.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer());
+}
+
+}  // namespace mirage
+
+namespace mirage {
+
+namespace {
+
+// Puts the selected target back as the one drawn into, with its own viewport.
+void backToTarget() {
+  const GfxState& g = gfx();
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer());
+  glViewport(0, 0, g.targetWidth, g.targetHeight);
+}
+
+}  // namespace
+
+void gfxShowNotice(int windowWidth, int windowHeight, const char* line) {
+  GfxState& g = gfx();
+  if (!g.ready || !gfxRasterising() || windowWidth <= 0 || windowHeight <= 0) return;
+  gfxShowBackBuffer(windowWidth, windowHeight);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  overlayFill(windowWidth, windowHeight, TargetRect{0, 0, windowWidth, windowHeight},
+              packColor(0, 0, 0, 150));
+  // A line a twentieth of the height, in the window's own pixels.
+  const int size = windowHeight / 20;
+  int width = 0, height = 0;
+  if (overlayMeasure(line, size, &width, &height)) {
+    overlayText(windowWidth, windowHeight, (windowWidth - width) / 2, (windowHeight - height) / 2,
+                line, packColor(255, 255, 255, 255), size);
+  }
+  backToTarget();
+}
+
+void gfxDrawCornerLine(const char* line) {
+  GfxState& g = gfx();
+  if (!g.ready) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
+  const int size = g.backHeight / 30;
+  int width = 0, height = 0;
+  if (overlayMeasure(line, size, &width, &height)) {
+    const int margin = height / 4;
+    overlayFill(g.backWidth, g.backHeight,
+                TargetRect{0, 0, width + 2 * margin, height + 2 * margin},
+                packColor(0, 0, 0, 160));
+    overlayText(g.backWidth, g.backHeight, margin, margin, line, packColor(255, 255, 160, 255),
+                size);
+  }
+  backToTarget();
 }
 
 }  // namespace mirage

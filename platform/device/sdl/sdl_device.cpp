@@ -126,6 +126,7 @@ void toggleFullscreen(SdlState* s) {
 void setPaused(SdlState* s, bool paused) {
   s->paused = paused;
   if (paused) SDL_SetWindowTitle(s->window.window, "mirage - paused");
+  if (!paused && s->focused) SDL_SetWindowTitle(s->window.window, "mirage");
   // The first frame after the pause starts a new second for the frame rate.
   s->secondStart = std::chrono::steady_clock::now();
   s->framesThisSecond = 0;
@@ -159,11 +160,18 @@ void handle(SdlState* s, const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) s->closed = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         s->focused = false;
+        // The last second's frame rate is no longer true.
+        SDL_SetWindowTitle(s->window.window, "mirage - in the background");
         // Keys released elsewhere never send their key-up here.
         s->keys.releaseAll();
         s->mouse = MouseTurn{};
       }
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) s->focused = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        s->focused = true;
+        SDL_SetWindowTitle(s->window.window, s->paused ? "mirage - paused" : "mirage");
+        s->secondStart = std::chrono::steady_clock::now();
+        s->framesThisSecond = 0;
+      }
       if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) choosePacing(s);
       break;
     case SDL_KEYDOWN:
@@ -190,6 +198,18 @@ void handle(SdlState* s, const SDL_Event& e) {
   }
 }
 
+const char* noticeOf(const SdlState* s) {
+  return s->focused ? "Paused - P to go on" : "Click to play";
+}
+
+void showNotice(SdlState* s) {
+  if (s->closed || (s->focused && !s->paused)) return;
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(s->window.window, &width, &height);
+  gfxShowNotice(width, height, noticeOf(s));
+  SDL_GL_SwapWindow(s->window.window);
+}
+
 bool sdlPump() {
   SdlState* s = gSdl;
   // What the last frame saw pressed and already released is released now.
@@ -199,9 +219,16 @@ bool sdlPump() {
   // marker SDL leaves in the queue after a wait, which would hold a close back by a frame.
   SDL_PumpEvents();
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(s, e);
-  // In the background or paused the game stands still: wait here until it may go on.
-  while (!s->closed && (!s->focused || s->paused)) {
-    if (SDL_WaitEvent(&e)) handle(s, e);
+  // In the background or paused the game stands still: wait here until it may go on, with
+  // the last picture dimmed and the reason on it, drawn again whenever the window changes.
+  if (!s->closed && (!s->focused || s->paused)) {
+    showNotice(s);
+    while (!s->closed && (!s->focused || s->paused)) {
+      if (!SDL_WaitEvent(&e)) continue;
+      handle(s, e);
+      if (e.type == SDL_WINDOWEVENT || e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN)
+        showNotice(s);
+    }
   }
   s->cameraTurn = s->mouse.take() | s->pads.cameraTurnBits(1);
   return s->closed;

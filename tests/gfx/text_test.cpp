@@ -5,6 +5,7 @@
 
 #include "gfx_support.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_state.h"
 
 namespace gfxtest {
 namespace {
@@ -148,6 +149,50 @@ TEST_F(Text, TheRendererShutsDownWithItsFont) {
   int w = 1, h = 1;
   EXPECT_EQ(measureText("A", 10, &w, &h), -1);
   EXPECT_EQ(w, 0);
+}
+
+}  // namespace
+}  // namespace gfxtest
+
+namespace gfxtest {
+namespace {
+
+TEST_F(Text, TheStandingStillNoticeDimsThePictureAndSaysWhy) {
+  const TargetRect all{0, 0, 640, 480};
+  fillRect(&all, packColor(200, 200, 200, 255));
+  mirage::gfxShowNotice(640, 480, "Paused - P to go on");
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(mirage::readFramebuffer(0, 640, 480, &rgba));
+  Picture shown{640, 480, rgba};
+  // Dimmed everywhere, the line in white across the middle.
+  EXPECT_LT(shown.at(10, 10).r, 120);
+  EXPECT_LT(shown.at(630, 470).r, 120);
+  int white = 0, whiteOutsideMiddle = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (shown.at(x, y).r == 255 && shown.at(x, y).b == 255)
+        (y > 200 && y < 280 ? white : whiteOutsideMiddle)++;
+  EXPECT_GT(white, 200);
+  EXPECT_EQ(whiteOutsideMiddle, 0);
+  // The back buffer itself is left as it was, for the picture after the pause.
+  EXPECT_EQ(readTarget().at(10, 10).r, 200);
+}
+
+TEST_F(Text, TheCornerLineGoesIntoTheBackBufferWhateverTheTarget) {
+  const int screen = createScreen(64, 64, 0);
+  setDrawTarget(screen);
+  clearTarget(nullptr);
+  mirage::gfxDrawCornerLine("steps/s 60  pictures/s 60");
+  const Picture onScreen = readTarget();
+  for (int i = 0; i < 64 * 64; ++i) ASSERT_EQ(onScreen.rgba[i * 4], 0);
+  setDrawTarget(DrawTargetBackBuffer);
+  const Picture p = readTarget();
+  int ink = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 300; ++x)
+      if (p.at(x, y).r == 255 && p.at(x, y).g == 255 && p.at(x, y).b == 160) ++ink;
+  EXPECT_GT(ink, 50);
+  EXPECT_EQ(p.at(320, 240).r, 0);
 }
 
 }  // namespace

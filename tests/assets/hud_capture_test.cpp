@@ -1,0 +1,120 @@
+// The game's own frames with what it tells the player over them: the help card at the start,
+// gone once the player runs; F3's line of steps and pictures a second, on and off again.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "asset_support.h"
+#include "game/game.h"
+#include "game/hud/help_card.h"
+#include "platform/core/random.h"
+#include "platform/device/script/script_device.h"
+#include "platform/gfx/gfx.h"
+
+namespace {
+
+using Frames = std::map<int, std::vector<uint8_t>>;
+
+// Runs the game on the generated assets for `frames` frames, calling `input` before each pump,
+// and keeps the pictures of the frames asked for.
+Frames play(int frames, const std::vector<int>& keep, const std::function<void(int)>& input) {
+  const std::string before = std::filesystem::current_path().string();
+  EXPECT_EQ(chdir(assets_test::assetPath("").c_str()), 0);
+  Frames kept;
+  mirage::ScriptHooks hooks;
+  hooks.beforePump = [&](int frame) {
+    if (frame > frames) mirage::scriptRequestQuit();
+    // Only the frames looked at are rasterised, to keep the long runs short.
+    mirage::gfxSetRasterising(std::find(keep.begin(), keep.end(), frame) != keep.end());
+    input(frame);
+  };
+  hooks.afterPresent = [&](int frame) {
+    for (int k : keep) {
+      if (k != frame) continue;
+      int w = 0, h = 0;
+      EXPECT_TRUE(mirage::gfxReadTarget(&kept[frame], &w, &h));
+    }
+  };
+  mirage::randomSeedOverride(7);
+  mirage::scriptDeviceEnable(hooks);
+  EXPECT_EQ(GameMain(), 0);
+  mirage::scriptDeviceDisable();
+  mirage::gfxSetRasterising(true);
+  mirage::randomClearSeedOverride();
+  EXPECT_EQ(chdir(before.c_str()), 0);
+  return kept;
+}
+
+struct Box {
+  int left, top, right, bottom;
+};
+
+// Pixels inside the box that differ between two pictures, and those of exactly the colour.
+int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, Box box) {
+  int n = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * 640 + x) * 4;
+      if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++n;
+    }
+  return n;
+}
+
+int ofColour(const std::vector<uint8_t>& p, Box box, int r, int g, int b) {
+  int n = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * 640 + x) * 4;
+      if (p[i] == r && p[i + 1] == g && p[i + 2] == b) ++n;
+    }
+  return n;
+}
+
+const Box kMiddle{120, 160, 520, 320};
+const Box kCorner{0, 0, 320, 30};
+
+TEST(HudCapture, HelpCardAtTheStartGoneOnceThePlayerRuns) {
+  // The same game twice, the second with the card put away before the first frame.
+  const Frames withCard = play(80, {20, 79}, [](int frame) {
+    mirage::scriptSetKey(KeyUp, frame >= 40);
+  });
+  const Frames without = play(80, {20, 79}, [](int frame) {
+    if (frame == 1) gHelpCard.fadeFrames = HelpCardFadeFrames;
+    mirage::scriptSetKey(KeyUp, frame >= 40);
+  });
+  ASSERT_EQ(withCard.size(), 2u);
+  ASSERT_EQ(without.size(), 2u);
+  EXPECT_GT(differing(withCard.at(20), without.at(20), kMiddle), 20000);
+  EXPECT_GT(ofColour(withCard.at(20), kMiddle, 235, 235, 235), 500) << "the card's text";
+  EXPECT_GT(ofColour(withCard.at(20), kMiddle, 255, 210, 60), 20) << "the card's title";
+  EXPECT_EQ(ofColour(without.at(20), kMiddle, 235, 235, 235), 0);
+  // Running from frame 40 put it away within its half a second of fading.
+  EXPECT_EQ(differing(withCard.at(79), without.at(79), Box{0, 0, 640, 480}), 0);
+}
+
+TEST(HudCapture, HelpCardFadesAfterTenSecondsAndComesBackOnH) {
+  const Frames p = play(720, {599, 640, 700}, [](int frame) {
+    mirage::scriptSetKey(KeyH, frame == 690);
+  });
+  EXPECT_GT(ofColour(p.at(599), kMiddle, 235, 235, 235), 500);
+  EXPECT_EQ(ofColour(p.at(640), kMiddle, 235, 235, 235), 0);
+  EXPECT_GT(ofColour(p.at(700), kMiddle, 235, 235, 235), 500);
+}
+
+TEST(HudCapture, F3ShowsTheRateLineAndTakesItAway) {
+  const Frames p = play(40, {5, 20, 35}, [](int frame) {
+    mirage::scriptSetKey(KeyF3, frame == 10 || frame == 30);
+  });
+  EXPECT_EQ(ofColour(p.at(5), kCorner, 255, 255, 160), 0);
+  EXPECT_GT(ofColour(p.at(20), kCorner, 255, 255, 160), 50);
+  EXPECT_EQ(ofColour(p.at(35), kCorner, 255, 255, 160), 0);
+}
+
+}  // namespace

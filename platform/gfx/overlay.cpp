@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/device/asset_folders.h"
 #include "platform/gfx/gfx_state.h"
 #include "platform/gfx/programs.h"
 
@@ -237,12 +236,8 @@ bool overlayMeasure(const char* text, int size, int* width, int* height) {
 int loadFont(const char* file) {
   using namespace mirage;
   if (!file) return -1;
-  std::string error, searched;
-  std::shared_ptr<Image> image = decodeImageFile(findAsset(file, &searched), &error);
-  if (!image) {
-    logFailure("%s: %s%s", file, error.c_str(), lookedIn(searched).c_str());
-    return -1;
-  }
+  std::shared_ptr<Image> image = decodeAsset(file);
+  if (!image) return -1;
   if (image->width % kFontColumns != 0 || image->height % kFontRows != 0) {
     logFailure("%s: a font is 16 x 6 cells, and %d x %d pixels do not divide so", file,
                image->width, image->height);

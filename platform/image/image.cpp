@@ -133,18 +133,21 @@ void imagesReleaseAll() {
   images().clear();
 }
 
+std::shared_ptr<Image> decodeAsset(const char* file) {
+  std::string error, searched;
+  std::shared_ptr<Image> image = decodeImageFile(findAsset(file, &searched), &error);
+  if (!image) logFailure("%s: %s%s", file, error.c_str(), lookedIn(searched).c_str());
+  return image;
+}
+
 }  // namespace mirage
 
 using namespace mirage;
 
 int loadImage(const char* file, int /*flags*/) {
   if (!file) return -1;
-  std::string error, searched;
-  std::shared_ptr<Image> image = decodeImageFile(findAsset(file, &searched), &error);
-  if (!image) {
-    logFailure("%s: %s%s", file, error.c_str(), lookedIn(searched).c_str());
-    return -1;
-  }
+  std::shared_ptr<Image> image = decodeAsset(file);
+  if (!image) return -1;
   auto slot = std::make_unique<ImageSlot>();
   slot->image = std::move(image);
   const int handle = images().add(std::move(slot));

@@ -22,6 +22,9 @@ constexpr int64_t kMaxImagePixels = int64_t(4096) * 4096;
 
 // Decodes TGA, PNG, BMP or JPEG. On failure returns null and sets *error to the reason.
 std::shared_ptr<Image> decodeImageFile(const std::string& path, std::string* error);
+// Decodes an asset file found in the asset folders; null, with a Log.txt line naming the file
+// and the reason, when it cannot.
+std::shared_ptr<Image> decodeAsset(const char* file);
 std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::string* error);
 
 // The image behind an image handle, or null.

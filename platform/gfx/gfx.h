@@ -22,6 +22,11 @@ bool gfxRestore();
 // the GL draw and clear calls themselves, so nothing is rasterised. For long replays that need
 // the frames' game state, not their pictures. On by default.
 void gfxSetRasterising(bool on);
+// The device's own switch for one step at a time: while it holds, the step's drawing is left
+// out in the same way (the device catching up with the clock after a slow picture) and present
+// shows nothing new.
+void gfxSetFrameUndrawn(bool undrawn);
+bool gfxFrameUndrawn();
 
 // Where the back buffer lands in a window's drawing area of the given size: as large as fits
 // with its aspect kept, centred, the rest left as black bars. GL's window coordinates

@@ -87,10 +87,13 @@ void releaseDrawObjects(GfxState& g) {
 
 namespace {
 bool gRasterising = true;
+bool gFrameUndrawn = false;
 }  // namespace
 
 void gfxSetRasterising(bool on) { gRasterising = on; }
-bool gfxRasterising() { return gRasterising; }
+void gfxSetFrameUndrawn(bool undrawn) { gFrameUndrawn = undrawn; }
+bool gfxFrameUndrawn() { return gFrameUndrawn; }
+bool gfxRasterising() { return gRasterising && !gFrameUndrawn; }
 
 GLuint targetFramebuffer() {
   const Screen* current = screenTable().get(gfx().target);
@@ -101,6 +104,7 @@ bool gfxInit(int backBufferWidth, int backBufferHeight) {
   GfxState& g = gfx();
   if (g.ready) gfxShutdown();
   g = GfxState{};
+  gFrameUndrawn = false;
   g.gles = !epoxy_is_desktop_gl();
   g.backWidth = backBufferWidth;
   g.backHeight = backBufferHeight;

@@ -1,8 +1,11 @@
-// The pacing: 60 frames a second on displays of any refresh rate, frames on a steady beat, and
-// a late frame followed at once by the next instead of a sleep.
-#include "platform/device/sdl/frame_pacer.h"
+// The pacing: 60 steps a second on displays of any refresh rate and whatever the drawing costs,
+// steps on a steady beat, and steps left undrawn after a slow picture until the game has
+// caught up with the clock (at most three in a row).
+#include "platform/device/frame_pacer.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -11,23 +14,49 @@ using Clock = FramePacer::Clock;
 using std::chrono::duration_cast;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
+using Ms = std::chrono::duration<double, std::milli>;
 
-TEST(FramePacer, KeepsTheBeatAndLateFramesNeverSleep) {
+TEST(FramePacer, KeepsTheBeatCatchesUpUndrawnAndForgetsAHoldUp) {
+  // Each case: one pacer started at t0, then the steps' ends in order (from t0) and what it
+  // must decide after each.
   const Clock::time_point t0{};
-  const milliseconds period(16);
-  const struct {
-    milliseconds now;       // when the frame was shown, from t0
-    milliseconds expected;  // the next deadline, from t0
-  } cases[] = {
-      {milliseconds(3), milliseconds(16)},     // early: wait for the beat
-      {milliseconds(20), milliseconds(16)},    // a little late: stay on the beat (no wait)
-      {milliseconds(32), milliseconds(16)},    // up to a whole frame late: still on the beat
-      {milliseconds(33), milliseconds(33)},    // later than that: the next frame starts now
-      {milliseconds(500), milliseconds(500)},  // back from the background: at once too
+
+  struct Step {
+    double atMs;
+    bool drawn;
+    bool drawNext;
+    double waitMs;  // expected wait before the next step, within 0.1 ms
   };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"early: wait for the beat", {{0, true, true, 0}, {3, true, true, 13.67}}},
+      {"up to a period late: on the beat, no wait", {{0, true, true, 0}, {30, true, true, 0}}},
+      {"a 40 ms picture: one step undrawn, then drawn on the beat",
+       {{0, true, true, 0}, {40, true, false, 0}, {41, false, true, 0}, {58, true, true, 0}}},
+      {"a 100 ms picture: three undrawn, then drawn and the rest forgotten",
+       {{0, true, true, 0},
+        {100, true, false, 0},
+        {101, false, false, 0},
+        {102, false, false, 0},
+        {103, false, true, 0},
+        {110, true, true, 9.67}}},
+      {"back from the background: drawn at once, the beat from now",
+       {{0, true, true, 0}, {500, true, true, 0}, {505, true, true, 11.67}}},
+  };
+
   for (const auto& c : cases) {
-    EXPECT_EQ(FramePacer::nextDeadline(t0, t0 + c.now, period), t0 + c.expected)
-        << "shown at " << c.now.count() << " ms";
+    SCOPED_TRACE(c.name);
+    FramePacer pacer;
+    for (const Step& step : c.steps) {
+      const auto at =
+          t0 + duration_cast<Clock::duration>(Ms(step.atMs));
+      const FramePacer::Next next = pacer.decide(at, step.drawn, Clock::duration::zero());
+      EXPECT_EQ(next.draw, step.drawNext) << "at " << step.atMs << " ms";
+      EXPECT_NEAR(Ms(next.wait).count(), step.waitMs, 0.1)
+          << "at " << step.atMs << " ms";
+    }
   }
 }
 
@@ -41,16 +70,19 @@ TEST(FramePacer, SwapIntervalOnlyWhereVsyncGives60Hz) {
 }
 
 // A display of the given refresh rate under the pacer, for a simulated stretch of seconds:
-// each frame takes `work`, every `slowEvery`-th frame `slowWork` instead; with a swap interval
-// the swap waits for the vertical blank that many refreshes after the last one shown.
+// each drawn step takes `work`, every `slowEvery`-th drawn step (or every one, with 1)
+// `slowWork` instead, an undrawn step `undrawnWork`; with a swap interval a drawn step's swap
+// waits for the vertical blank that many refreshes after the last one shown.
 struct PacedRun {
-  int frames = 0;
-  int sleptAfterLateFrame = 0;  // frames that ran late and then waited all the same
+  int steps = 0;
+  int pictures = 0;
+  int longestUndrawnRun = 0;
+  int sleptAfterLateFrame = 0;  // drawn steps that ran late and then waited all the same
   microseconds shortestGap{1000000};
 };
 
 PacedRun simulate(int refreshHz, double seconds, microseconds work, int slowEvery = 0,
-             microseconds slowWork = {}) {
+                  microseconds slowWork = {}, microseconds undrawnWork = microseconds(1000)) {
   FramePacer pacer;
   const int interval = mirage::swapIntervalFor(refreshHz);
   const auto refresh = duration_cast<Clock::duration>(std::chrono::duration<double>(1.0) /
@@ -59,52 +91,87 @@ PacedRun simulate(int refreshHz, double seconds, microseconds work, int slowEver
                                              std::chrono::duration<double>(seconds));
   Clock::time_point t{}, lastShown{}, lastStart{};
   PacedRun run;
-  for (int frame = 1; t < end; ++frame) {
-    const bool slow = slowEvery > 0 && frame % slowEvery == 0;
+  bool draw = true;
+  int undrawnRun = 0;
+  for (int step = 1; t < end; ++step) {
+    const bool slow = draw && slowEvery > 0 && (run.pictures + 1) % slowEvery == 0;
     const Clock::time_point start = t;
-    // The first frame shown sets the beat; from the second on every gap counts.
-    if (frame > 2) {
+    // The first step shown sets the beat; from the second on every gap between drawn steps
+    // that follow each other counts.
+    if (step > 2 && draw && undrawnRun == 0)
       run.shortestGap = std::min(run.shortestGap, duration_cast<microseconds>(start - lastStart));
-    }
     lastStart = start;
-    t += slow ? slowWork : work;
     Clock::duration swapTook{};
-    if (interval > 0) {
-      // The next vertical blank at least `interval` refreshes after the last picture shown.
-      Clock::time_point flip = lastShown + interval * refresh;
-      while (flip < t) flip += refresh;
-      swapTook = flip - t;
-      t = flip;
-      lastShown = flip;
+    if (draw) {
+      t += slow ? slowWork : work;
+      if (interval > 0) {
+        // The next vertical blank at least `interval` refreshes after the last picture shown.
+        Clock::time_point flip = lastShown + interval * refresh;
+        while (flip < t) flip += refresh;
+        swapTook = flip - t;
+        t = flip;
+        lastShown = flip;
+      }
+      ++run.pictures;
+      undrawnRun = 0;
+    } else {
+      t += undrawnWork;
+      run.longestUndrawnRun = std::max(run.longestUndrawnRun, ++undrawnRun);
     }
-    const Clock::duration wait = pacer.waitAfterSwap(t, swapTook);
-    if (slow && wait > Clock::duration::zero()) ++run.sleptAfterLateFrame;
-    t += wait;
-    ++run.frames;
+    const FramePacer::Next next = pacer.decide(t, draw, swapTook);
+    if (slow && next.wait > Clock::duration::zero()) ++run.sleptAfterLateFrame;
+    t += next.wait;
+    draw = next.draw;
+    ++run.steps;
   }
   return run;
 }
 
-TEST(FramePacer, SixtyFramesASecondAtAnyRefreshRate) {
+TEST(FramePacer, SixtyStepsASecondAtAnyRefreshRate) {
   for (int refresh : {60, 75, 120, 144, 240}) {
     SCOPED_TRACE(std::to_string(refresh) + " Hz");
     const PacedRun run = simulate(refresh, 10.0, microseconds(3000));
-    EXPECT_GE(run.frames, 599);
-    EXPECT_LE(run.frames, 601);
-    // On time, every frame waits for its beat: none starts early.
+    EXPECT_GE(run.steps, 599);
+    EXPECT_LE(run.steps, 601);
+    // On time, every step is drawn and waits for its beat: none starts early.
+    EXPECT_EQ(run.pictures, run.steps);
     EXPECT_GE(run.shortestGap, microseconds(16600));
   }
 }
 
-TEST(FramePacer, ALateFrameIsFollowedAtOnce) {
-  for (int refresh : {75, 144}) {
+TEST(FramePacer, ALateFrameIsCaughtUpAtOnce) {
+  for (int refresh : {60, 75, 144}) {
     SCOPED_TRACE(std::to_string(refresh) + " Hz");
-    // Every tenth frame takes 40 ms (more than two periods): it never sleeps after it, so the
-    // nine on-time frames plus the slow one take 9 x 16.7 + 40 ms, not another 16.7 more.
+    // Every tenth picture takes 40 ms (more than two periods): it never sleeps after it, and
+    // the steps after it run undrawn until the game is back on the clock.
     const PacedRun run = simulate(refresh, 10.0, microseconds(3000), 10, microseconds(40000));
     EXPECT_EQ(run.sleptAfterLateFrame, 0);
-    const double expected = 10.0 / (9.0 / 60.0 + 0.040) * 10.0;
-    EXPECT_NEAR(run.frames, expected, 3.0);
+    EXPECT_NEAR(run.steps, 600, 3);
+    EXPECT_LT(run.pictures, run.steps);
+  }
+}
+
+TEST(FramePacer, SlowPicturesKeepTheSpeedDownToOneInFour) {
+  const struct {
+    int refresh;
+    int pictureMs;
+    double stepsPerSecond;  // expected, within 1 %
+    double minPictures;     // a second
+  } cases[] = {
+      // 20 and 25 pictures a second: the game keeps its 60 steps.
+      {75, 50, 60, 19},
+      {60, 40, 60, 19},
+      {144, 40, 60, 19},
+      // 10 pictures a second: four steps a picture (three undrawn, 1 ms each), no more.
+      {75, 100, 4 / 0.103, 9.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pictureMs) + " ms a picture at " + std::to_string(c.refresh) +
+                 " Hz");
+    const PacedRun run = simulate(c.refresh, 10.0, milliseconds(c.pictureMs), 0, {});
+    EXPECT_NEAR(run.steps / 10.0, c.stepsPerSecond, c.stepsPerSecond * 0.01);
+    EXPECT_GE(run.pictures / 10.0, c.minPictures);
+    EXPECT_LE(run.longestUndrawnRun, mirage::kMaxUndrawnSteps);
   }
 }
 

@@ -2,9 +2,13 @@
 // script surface (an offscreen GL window, or nothing under node).
 #include "platform/device/script/script_device.h"
 
+#include <thread>
+
 #include "platform/device/device.h"
+#include "platform/device/frame_pacer.h"
 #include "platform/device/input_map.h"
 #include "platform/device/script/script_surface.h"
+#include "platform/gfx/gfx.h"
 
 namespace mirage {
 
@@ -19,6 +23,9 @@ struct ScriptState {
   bool quitRequested = false;
   ScriptCounts counts{};
   FrameWait frameWait = FrameWait::PreviousFrame;
+  bool paced = false;
+  std::chrono::milliseconds presentDelay{0};
+  FramePacer pacer;
 };
 
 ScriptState& state() {
@@ -29,6 +36,7 @@ ScriptState& state() {
 bool scriptOpen() {
   if (!scriptSurfaceOpen()) return false;
   state().counts = {};
+  state().pacer = FramePacer{};
   return true;
 }
 
@@ -58,8 +66,15 @@ uint32_t scriptCameraTurn() {
 
 void scriptPresent() {
   ScriptState& s = state();
-  scriptSurfaceSwap(s.frameWait);
+  // A step left undrawn to catch up with the clock has nothing to show.
+  const bool drawn = !gfxFrameUndrawn();
+  if (drawn) {
+    scriptSurfaceSwap(s.frameWait);
+    if (s.presentDelay.count() > 0) std::this_thread::sleep_for(s.presentDelay);
+    ++s.counts.pictures;
+  }
   ++s.counts.presents;
+  if (s.paced) gfxSetFrameUndrawn(!s.pacer.afterStep(drawn, FramePacer::Clock::duration{}));
   if (s.hooks.afterPresent) s.hooks.afterPresent(s.counts.presents);
 }
 
@@ -85,6 +100,8 @@ void scriptDeviceEnable(ScriptHooks hooks) {
   s.cameraTurn = 0;
   s.quitRequested = false;
   s.frameWait = FrameWait::PreviousFrame;
+  s.paced = false;
+  s.presentDelay = std::chrono::milliseconds(0);
 }
 
 void scriptDeviceDisable() {
@@ -119,6 +136,14 @@ void scriptSetFrameWait(FrameWait wait) {
   ScriptState& s = state();
   scriptSurfaceForgetFrames();
   s.frameWait = wait;
+}
+
+void scriptSetPaced(bool paced) {
+  state().paced = paced;
+}
+
+void scriptSetPresentDelay(std::chrono::milliseconds delay) {
+  state().presentDelay = delay;
 }
 
 ScriptCounts scriptCounts() {

@@ -9,6 +9,7 @@
 //   mirage::scriptDeviceDisable();
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -50,10 +51,17 @@ enum class FrameWait {
 };
 void scriptSetFrameWait(FrameWait wait);
 
+// Paced as the window is: 60 steps a second on the clock, with steps left undrawn to catch up
+// after a slow picture. Off at first: tests and tools run as fast as the machine goes.
+void scriptSetPaced(bool paced);
+// A slow machine for the pacing's tests: every picture shown costs this much more time.
+void scriptSetPresentDelay(std::chrono::milliseconds delay);
+
 // What the device has seen since the last libInit.
 struct ScriptCounts {
   int pumps;     // pumpMessages calls
-  int presents;  // present calls
+  int presents;  // present calls: one per step
+  int pictures;  // presents that showed a drawn picture (all of them unless paced)
 };
 ScriptCounts scriptCounts();
 

@@ -10,7 +10,7 @@
 #include "platform/device/device.h"
 #include "platform/device/gl_window.h"
 #include "platform/device/input_map.h"
-#include "platform/device/sdl/frame_pacer.h"
+#include "platform/device/frame_pacer.h"
 #include "platform/device/sdl/pads.h"
 #include "platform/device/sdl/sdl_options.h"
 #include "platform/gfx/gfx.h"
@@ -30,9 +30,10 @@ struct SdlState {
   bool paused = false;
   bool closed = false;
   int refreshHz = 0;
-  // The frame rate shown in the title, counted over each second.
+  // The pictures and steps of each second, shown in the title.
   std::chrono::steady_clock::time_point secondStart{};
-  int framesThisSecond = 0;
+  int picturesThisSecond = 0;
+  int stepsThisSecond = 0;
 };
 
 SdlState* gSdl = nullptr;
@@ -129,7 +130,8 @@ void setPaused(SdlState* s, bool paused) {
   if (!paused && s->focused) SDL_SetWindowTitle(s->window.window, "mirage");
   // The first frame after the pause starts a new second for the frame rate.
   s->secondStart = std::chrono::steady_clock::now();
-  s->framesThisSecond = 0;
+  s->picturesThisSecond = 0;
+  s->stepsThisSecond = 0;
 }
 
 void keyEvent(SdlState* s, const SDL_KeyboardEvent& key) {
@@ -246,26 +248,35 @@ uint32_t sdlCameraTurn() {
   return gSdl->cameraTurn;
 }
 
-void showFrameRate(SdlState* s) {
-  ++s->framesThisSecond;
+void showFrameRate(SdlState* s, bool drawn) {
+  ++s->stepsThisSecond;
+  if (drawn) ++s->picturesThisSecond;
   const auto now = std::chrono::steady_clock::now();
   if (now - s->secondStart < std::chrono::seconds(1)) return;
   char title[64];
-  std::snprintf(title, sizeof title, "mirage - %d fps", s->framesThisSecond);
+  std::snprintf(title, sizeof title, "mirage - %d fps, %d steps/s", s->picturesThisSecond,
+                s->stepsThisSecond);
   SDL_SetWindowTitle(s->window.window, title);
   s->secondStart = now;
-  s->framesThisSecond = 0;
+  s->picturesThisSecond = 0;
+  s->stepsThisSecond = 0;
 }
 
 void sdlPresent() {
   SdlState* s = gSdl;
-  int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(s->window.window, &width, &height);
-  gfxShowBackBuffer(width, height);
-  const auto before = FramePacer::Clock::now();
-  SDL_GL_SwapWindow(s->window.window);
-  s->pacer.afterSwap(FramePacer::Clock::now() - before);
-  showFrameRate(s);
+  // A step left undrawn to catch up with the clock has nothing to show: no swap.
+  const bool drawn = !gfxFrameUndrawn();
+  FramePacer::Clock::duration swapTook{};
+  if (drawn) {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(s->window.window, &width, &height);
+    gfxShowBackBuffer(width, height);
+    const auto before = FramePacer::Clock::now();
+    SDL_GL_SwapWindow(s->window.window);
+    swapTook = FramePacer::Clock::now() - before;
+  }
+  gfxSetFrameUndrawn(!s->pacer.afterStep(drawn, swapTook));
+  showFrameRate(s, drawn);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <chrono>
 #include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/device/frame_pacer.h"
 #include "platform/device/input_map.h"
 #include "platform/device/web/dom_keys.h"
 #include "platform/device/web/gamepad_map.h"
@@ -29,7 +31,10 @@ struct WebState {
   bool escapePaused = false;  // the pause is the first Escape's: a second one ends the game
   bool startHeld = false;  // the pad's Start as of the last look, to see it pressed
   void (*onPresent)(int frame) = nullptr;
-  int frames = 0;
+  int frames = 0;    // steps presented
+  int pictures = 0;  // of them drawn and shown
+  FramePacer pacer;
+  double frameTimeMs = -1;  // the animation frame the last wait returned at; < 0 before the first
 };
 
 WebState gWeb;
@@ -119,11 +124,10 @@ EM_JS(void, takeTouch, (double* stick, int* jump, int* turn), {
   t.turnY -= y;
 });
 
-// Hands the frame to the browser and returns at the animation frame on which the next game
-// step is due: one step per 1/60 s, so a display faster than 60 Hz skips some of its frames
-// (up to 2 ms early counts as on time). A frame that comes late is stepped at once, and the
-// next step is due a period after it, so a slow machine never runs steps back to back.
-EM_JS(void, waitForNextStep, (), {
+// Hands the frame to the browser and returns at the first animation frame whose time is at
+// least `untilMs` (up to 2 ms early counts as on time), with that frame's time. The pacer's
+// clock is the animation frames' own: a display faster than 60 Hz skips some of its frames.
+EM_JS(double, waitForAnimationFrame, (double untilMs), {
   var now = performance.now();
   if (Module.mirageFrames === 1) Module.mirageFirstFrameMs = now;
   if (Module.mirageResumedAt !== undefined) {
@@ -131,24 +135,33 @@ EM_JS(void, waitForNextStep, (), {
     work.push(now - Module.mirageResumedAt);
     if (work.length > 1000) work.shift();
   }
-  Asyncify.handleSleep(function(wake) {
-    var period = 1000 / 60;
+  return Asyncify.handleSleep(function(wake) {
     function tick(time) {
-      if (Module.mirageStepDue === undefined) Module.mirageStepDue = time;
-      if (time < Module.mirageStepDue - 2) {
+      if (time < untilMs - 2) {
         requestAnimationFrame(tick);
         return;
       }
-      Module.mirageStepDue = Math.max(Module.mirageStepDue + period, time);
       Module.mirageResumedAt = performance.now();
-      wake();
+      wake(time);
     }
     requestAnimationFrame(tick);
   });
 });
 
-EM_JS(void, countFrame, (int frames), {
-  Module.mirageFrames = frames;
+// Steps and pictures so far; the page's title shows the pictures and steps of each second.
+EM_JS(void, countFrame, (int steps, int pictures, double timeMs), {
+  Module.mirageFrames = steps;
+  Module.miragePictures = pictures;
+  if (Module.mirageSecondStart === undefined || timeMs < Module.mirageSecondStart) {
+    Module.mirageSecondStart = timeMs;
+    Module.mirageSecondCounts = [steps, pictures];
+  } else if (timeMs - Module.mirageSecondStart >= 1000) {
+    var c = Module.mirageSecondCounts;
+    Module.miragePicturesPerSecond = pictures - c[1];
+    document.title = 'mirage - ' + (pictures - c[1]) + ' fps, ' + (steps - c[0]) + ' steps/s';
+    Module.mirageSecondStart = timeMs;
+    Module.mirageSecondCounts = [steps, pictures];
+  }
 });
 
 // The game's loop has ended (Escape) and it is shutting down: the page says so. (The value
@@ -244,6 +257,9 @@ bool webOpen() {
   gWeb.touchBits = 0;
   gWeb.startHeld = false;
   gWeb.frames = 0;
+  gWeb.pictures = 0;
+  gWeb.pacer = FramePacer{};
+  gWeb.frameTimeMs = -1;
   emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, onKey);
   emscripten_set_keyup_callback(kCanvas, nullptr, EM_TRUE, onKey);
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, onMouseMove);
@@ -355,14 +371,36 @@ uint32_t webCameraTurn() {
   return gWeb.cameraTurn;
 }
 
+FramePacer::Clock::time_point atMs(double ms) {
+  return FramePacer::Clock::time_point(std::chrono::duration_cast<FramePacer::Clock::duration>(
+      std::chrono::duration<double, std::milli>(ms)));
+}
+
 void webPresent() {
-  gfxShowBackBuffer(kBackBufferWidth, kBackBufferHeight);
+  // A step left undrawn to catch up with the clock leaves the last picture in the canvas.
+  const bool drawn = !gfxFrameUndrawn();
+  if (drawn) {
+    gfxShowBackBuffer(kBackBufferWidth, kBackBufferHeight);
+    ++gWeb.pictures;
+  }
   ++gWeb.frames;
-  countFrame(gWeb.frames);
+  // The first picture goes to the browser at once; its animation frame starts the clock.
+  if (gWeb.frameTimeMs < 0) gWeb.frameTimeMs = waitForAnimationFrame(0);
+  const double nowMs = gWeb.frameTimeMs;
+  countFrame(gWeb.frames, gWeb.pictures, nowMs);
   if (gWeb.onPresent) gWeb.onPresent(gWeb.frames);
   // What this frame saw pressed and already released is released for the next.
   gWeb.keys.nextFrame();
-  waitForNextStep();
+  // The clock is the time of the animation frame the step ran in: steps run undrawn after it
+  // until they have caught up with it. A drawn picture goes to the browser (one animation
+  // frame at least) before the next step; undrawn steps follow each other at once.
+  const FramePacer::Next next = gWeb.pacer.decide(atMs(nowMs), drawn, {});
+  gfxSetFrameUndrawn(!next.draw);
+  if (drawn || next.draw) {
+    const double untilMs =
+        nowMs + std::chrono::duration<double, std::milli>(next.wait).count();
+    gWeb.frameTimeMs = waitForAnimationFrame(untilMs);
+  }
 }
 
 }  // namespace

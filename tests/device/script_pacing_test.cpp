@@ -1,0 +1,132 @@
+// The pacing on a slow machine: the script device paced as the window is, each picture shown
+// costing 40 ms (or 100 ms) more, runs the real game loop. The steps keep 60 a second (down to a
+// picture in four), the pictures shown are counted, and the game's trace is the same as the
+// same input's without the delay.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/core/random.h"
+#include "platform/device/script/script_device.h"
+#include "platform/gfx/gfx.h"
+#include "work_folder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct PacedGame {
+  std::string trace;
+  double stepsPerSecond = 0;
+  double picturesPerSecond = 0;
+};
+
+// The same input every time: run, jump, turn the camera, run the other way.
+void scriptedInput(int frame) {
+  uint32_t pad = 0;
+  if (frame < 120) pad |= 0x08;
+  if (frame >= 40 && frame < 44) pad |= 0x10;
+  if (frame >= 90 && frame < 150) pad |= 0x04;
+  if (frame >= 150) pad |= 0x01;
+  mirage::scriptSetPad(pad);
+  mirage::scriptSetKey(KeyLeftShift, frame >= 130 && frame < 140);
+}
+
+// Runs `frames` steps of the game. The picture's own drawing is left out (the rasteriser of a
+// busy machine would add its own, unknown cost), so a drawn picture costs the delay alone.
+PacedGame run(int frames, bool paced, std::chrono::milliseconds delay) {
+  PacedGame result;
+  std::vector<double> shownAt;  // seconds since the first step's end, per step
+  Clock::time_point first{};
+  int picturesAtFirst = 0;
+  mirage::ScriptHooks hooks;
+  hooks.beforePump = [&](int frame) {
+    if (frame > frames) {
+      mirage::scriptRequestQuit();
+      return;
+    }
+    scriptedInput(frame);
+  };
+  hooks.afterPresent = [&](int frame) {
+    // From the first step's end: the start-up's loading is not part of the pace.
+    if (frame == 1) {
+      first = Clock::now();
+      picturesAtFirst = mirage::scriptCounts().pictures;
+    }
+    shownAt.push_back(std::chrono::duration<double>(Clock::now() - first).count());
+  };
+  mirage::scriptDeviceEnable(hooks);
+  mirage::scriptSetPaced(paced);
+  mirage::scriptSetPresentDelay(delay);
+  mirage::gfxSetRasterising(false);
+  mirage::randomSeedOverride(2026);
+  // The globals as at program start (an earlier run in this process moved them).
+  gPadHeld = gPadPressed = gCamTurnHeld = 0;
+  gCamEye = gCamTarget = Vec3{0, 0, 0};
+  FILE* trace = std::tmpfile();
+  gTraceFile = trace;
+  EXPECT_EQ(GameMain(), 0);
+  gTraceFile = nullptr;
+  mirage::randomClearSeedOverride();
+  mirage::gfxSetRasterising(true);
+  mirage::scriptDeviceDisable();
+  std::rewind(trace);
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, trace)) > 0) result.trace.append(buffer, got);
+  std::fclose(trace);
+  // The pace is the slope of the steps' times: a single step ends up to a period and a picture
+  // late, which the first and last alone would count in full.
+  const double n = static_cast<double>(shownAt.size());
+  double sumX = 0, sumY = 0, sumXX = 0, sumXY = 0;
+  for (size_t i = 0; i < shownAt.size(); ++i) {
+    sumX += static_cast<double>(i);
+    sumY += shownAt[i];
+    sumXX += static_cast<double>(i) * static_cast<double>(i);
+    sumXY += static_cast<double>(i) * shownAt[i];
+  }
+  const double secondsPerStep = (n * sumXY - sumX * sumY) / (n * sumXX - sumX * sumX);
+  result.stepsPerSecond = 1.0 / secondsPerStep;
+  result.picturesPerSecond =
+      (mirage::scriptCounts().pictures - picturesAtFirst) / shownAt.back();
+  return result;
+}
+
+// Run without the game's files: the steps then cost next to nothing, so what is measured is
+// the pacing alone and not the speed of a busy machine's collision queries (with no stage the
+// characters fall, and the input still steers the player, so the trace still tells steps apart).
+class ScriptPacing : public ::testing::Test {
+ protected:
+  WorkFolder folder_;
+};
+
+TEST_F(ScriptPacing, FortyMillisecondPicturesKeepSixtyStepsAndTheTrace) {
+  constexpr int kFrames = 241;  // four seconds of steps
+  const PacedGame reference = run(kFrames, false, std::chrono::milliseconds(0));
+  const PacedGame slow = run(kFrames, true, std::chrono::milliseconds(40));
+  EXPECT_NEAR(slow.stepsPerSecond, 60.0, 60.0 * 0.02);
+  EXPECT_GE(slow.picturesPerSecond, 15.0);
+  EXPECT_LT(slow.picturesPerSecond, 30.0);  // pictures were left out to keep the pace
+  ASSERT_FALSE(reference.trace.empty());
+  EXPECT_EQ(slow.trace, reference.trace);
+  std::printf("40 ms a picture: %.1f steps and %.1f pictures a second\n", slow.stepsPerSecond,
+              slow.picturesPerSecond);
+}
+
+TEST_F(ScriptPacing, AHundredMillisecondPictureCarriesFourSteps) {
+  // Ten pictures a second: three steps undrawn after each, no more, so the game runs at four
+  // steps a picture (about 40 a second) instead of keeping 60.
+  constexpr int kFrames = 161;
+  const PacedGame slow = run(kFrames, true, std::chrono::milliseconds(100));
+  EXPECT_NEAR(slow.stepsPerSecond / slow.picturesPerSecond, 4.0, 0.15);
+  EXPECT_LT(slow.stepsPerSecond, 41.0);
+  EXPECT_GT(slow.stepsPerSecond, 30.0);
+  std::printf("100 ms a picture: %.1f steps and %.1f pictures a second\n", slow.stepsPerSecond,
+              slow.picturesPerSecond);
+}
+
+}  // namespace

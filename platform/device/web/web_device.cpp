@@ -30,14 +30,16 @@ struct WebState {
   bool paused = false;    // P or the pad's Start, as on the desktop
   bool escapePaused = false;  // the pause is the first Escape's: a second one ends the game
   bool startHeld = false;  // the pad's Start as of the last look, to see it pressed
-  void (*onPresent)(int frame) = nullptr;
   int frames = 0;    // steps presented
   int pictures = 0;  // of them drawn and shown
   FramePacer pacer;
-  double frameTimeMs = -1;  // the animation frame the last wait returned at; < 0 before the first
+  double frameTimeMs = 0;  // the animation frame the last wait returned at
 };
 
 WebState gWeb;
+// Set by the page's own code while statics are made, so kept apart from gWeb (whose pacer is
+// made at run time, after it).
+void (*gOnPresent)(int frame) = nullptr;
 
 // The game runs while the page is shown and its canvas has the keyboard focus, as the desktop
 // game runs while its window is the active one.
@@ -125,12 +127,13 @@ EM_JS(void, takeTouch, (double* stick, int* jump, int* turn), {
 });
 
 // Hands the frame to the browser and returns at the first animation frame whose time is at
-// least `untilMs` (up to 2 ms early counts as on time), with that frame's time. The pacer's
+// least `untilMs` (up to 2 ms early counts as on time), with that frame's time. After a picture
+// the page's figures note the work done since the last return. The pacer's
 // clock is the animation frames' own: a display faster than 60 Hz skips some of its frames.
-EM_JS(double, waitForAnimationFrame, (double untilMs), {
+EM_JS(double, waitForAnimationFrame, (double untilMs, int afterPicture), {
   var now = performance.now();
-  if (Module.mirageFrames === 1) Module.mirageFirstFrameMs = now;
-  if (Module.mirageResumedAt !== undefined) {
+  if (afterPicture && Module.miragePictures === 1) Module.mirageFirstFrameMs = now;
+  if (afterPicture && Module.mirageResumedAt !== undefined) {
     var work = Module.mirageWorkMs || (Module.mirageWorkMs = []);
     work.push(now - Module.mirageResumedAt);
     if (work.length > 1000) work.shift();
@@ -259,7 +262,7 @@ bool webOpen() {
   gWeb.frames = 0;
   gWeb.pictures = 0;
   gWeb.pacer = FramePacer{};
-  gWeb.frameTimeMs = -1;
+  gWeb.frameTimeMs = 0;
   emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, onKey);
   emscripten_set_keyup_callback(kCanvas, nullptr, EM_TRUE, onKey);
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, onMouseMove);
@@ -379,34 +382,29 @@ FramePacer::Clock::time_point atMs(double ms) {
 void webPresent() {
   // A step left undrawn to catch up with the clock leaves the last picture in the canvas.
   const bool drawn = !gfxFrameUndrawn();
-  if (drawn) {
-    gfxShowBackBuffer(kBackBufferWidth, kBackBufferHeight);
-    ++gWeb.pictures;
-  }
   ++gWeb.frames;
-  // The first picture goes to the browser at once; its animation frame starts the clock.
-  if (gWeb.frameTimeMs < 0) gWeb.frameTimeMs = waitForAnimationFrame(0);
-  const double nowMs = gWeb.frameTimeMs;
-  countFrame(gWeb.frames, gWeb.pictures, nowMs);
-  if (gWeb.onPresent) gWeb.onPresent(gWeb.frames);
+  if (drawn) ++gWeb.pictures;
+  countFrame(gWeb.frames, gWeb.pictures, gWeb.frameTimeMs);
+  if (gOnPresent) gOnPresent(gWeb.frames);
   // What this frame saw pressed and already released is released for the next.
   gWeb.keys.nextFrame();
-  // The clock is the time of the animation frame the step ran in: steps run undrawn after it
-  // until they have caught up with it. A drawn picture goes to the browser (one animation
-  // frame at least) before the next step; undrawn steps follow each other at once.
-  const FramePacer::Next next = gWeb.pacer.decide(atMs(nowMs), drawn, {});
-  gfxSetFrameUndrawn(!next.draw);
-  if (drawn || next.draw) {
-    const double untilMs =
-        nowMs + std::chrono::duration<double, std::milli>(next.wait).count();
-    gWeb.frameTimeMs = waitForAnimationFrame(untilMs);
+  // The clock is the animation frames' time. A drawn picture goes to the browser first (one
+  // animation frame), and the frame it comes back at is when the step ended; undrawn steps take
+  // no time on that clock and follow each other at once until they have caught up with it.
+  if (drawn) {
+    gfxShowBackBuffer(kBackBufferWidth, kBackBufferHeight);
+    gWeb.frameTimeMs = waitForAnimationFrame(0, 1);
   }
+  const FramePacer::Next next = gWeb.pacer.decide(atMs(gWeb.frameTimeMs), drawn, {});
+  gfxSetFrameUndrawn(!next.draw);
+  const double waitMs = std::chrono::duration<double, std::milli>(next.wait).count();
+  if (next.draw && waitMs > 2) gWeb.frameTimeMs = waitForAnimationFrame(gWeb.frameTimeMs + waitMs, 0);
 }
 
 }  // namespace
 
 void webDeviceOnPresent(void (*hook)(int frame)) {
-  gWeb.onPresent = hook;
+  gOnPresent = hook;
 }
 
 const DeviceBackend& webDevice() {

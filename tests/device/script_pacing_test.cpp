@@ -64,13 +64,10 @@ PacedGame run(int frames, bool paced, std::chrono::milliseconds delay) {
   mirage::scriptSetPresentDelay(delay);
   mirage::gfxSetRasterising(false);
   mirage::randomSeedOverride(2026);
-  // The globals as at program start (an earlier run in this process moved them).
-  gPadHeld = gPadPressed = gCamTurnHeld = 0;
-  gCamEye = gCamTarget = Vec3{0, 0, 0};
   FILE* trace = std::tmpfile();
-  gTraceFile = trace;
+  gGameOptions.traceFile = trace;
   EXPECT_EQ(GameMain(), 0);
-  gTraceFile = nullptr;
+  gGameOptions.traceFile = nullptr;
   mirage::randomClearSeedOverride();
   mirage::gfxSetRasterising(true);
   mirage::scriptDeviceDisable();

@@ -172,7 +172,8 @@ void handle(SdlState* s, const SDL_Event& e) {
         s->focused = true;
         SDL_SetWindowTitle(s->window.window, s->paused ? "mirage - paused" : "mirage");
         s->secondStart = std::chrono::steady_clock::now();
-        s->framesThisSecond = 0;
+        s->picturesThisSecond = 0;
+        s->stepsThisSecond = 0;
       }
       if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) choosePacing(s);
       break;

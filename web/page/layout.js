@@ -10,8 +10,9 @@
   var bar = document.getElementById('bar');
   var fullscreenButton = document.getElementById('fullscreen-button');
   var helpButton = document.getElementById('help-button');
-  // Room kept under the picture for the status line, so the page opens with it in view.
-  var statusRoom = 36;
+  // Room kept under the picture for the status line, so the page opens with it in view; a
+  // phone on its side gives the picture all it has (the status is a scroll away).
+  function statusRoom() { return window.innerHeight < 500 ? 0 : 36; }
 
   function fullscreenElement() {
     return document.fullscreenElement || document.webkitFullscreenElement || null;
@@ -31,7 +32,7 @@
       screenBox.style.width = screenBox.style.height = '';
     } else {
       var width = document.documentElement.clientWidth;
-      var height = Math.max(120, window.innerHeight - bar.offsetHeight - statusRoom);
+      var height = Math.max(120, window.innerHeight - bar.offsetHeight - statusRoom());
       box = fourByThree(width, height);
       screenBox.style.width = box.width + 'px';
       screenBox.style.height = box.height + 'px';

@@ -269,6 +269,21 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('a context the browser does not give back is said plainly, with a button that reloads', async () => {
+    const { page, pageErrors } = await web.open(opened.browser, opened.server.url);
+    await web.waitFrames(page, 3);
+    await page.evaluate(() => Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+    await page.waitForFunction(() => !document.getElementById('problem').hidden, { timeout: 30000, polling: 100 });
+    assert.match(await page.$eval('#problem', (e) => e.textContent), /has not given it back\. Reload the page/);
+    assert.equal(await page.$eval('#status', (e) => e.textContent), 'The game stands still.');
+    const reloaded = page.waitForNavigation();
+    await page.click('#problem button');
+    await reloaded;
+    await web.waitFrames(page, 3);
+    assert.deepEqual(pageErrors, []);
+    await page.close();
+  });
+
   test('a hidden page or an unfocused canvas stands the game still until it is back', async () => {
     const { page, pageErrors } = await web.open(opened.browser, opened.server.url);
     await web.waitFrames(page, 5);

@@ -159,7 +159,9 @@ describe('the page on screens of every size', () => {
       const fullWidth = room - canvas.width < 4;
       const fullHeight = innerHeight - (bar.height + canvas.height) < 50;
       assert.ok(fullWidth || fullHeight, `${label}: the picture ${canvas.width} x ${canvas.height} leaves room`);
-      if (size.width > size.height) assert.ok(statusBottom <= innerHeight, `${label}: the status is below the fold`);
+      // Only a phone on its side gives the status line's room to the picture.
+      if (size.width > size.height && size.height >= 500)
+        assert.ok(statusBottom <= innerHeight, `${label}: the status is below the fold`);
     }
     await page.close();
   });

@@ -1,7 +1,7 @@
 // How the page reaches the player: the server sends the compressed copies with their length,
 // validator and cache headers and answers a known ETag with 304; on a 1.5 Mbit/s link the
-// progress bar advances before the first picture, which comes within 6 s with brotli; after
-// one visit the page plays offline.
+// progress bar advances before the first picture, which comes within 6 s with brotli; the
+// browser finds the page installable, and after one visit it plays offline.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -98,7 +98,7 @@ describe('delivery', () => {
     await page.close();
   });
 
-  test('after one visit the page plays offline', async () => {
+  test('the page can be installed, and after one visit it plays offline', async () => {
     // A server of its own, stopped after the visit: the network is gone for the page and its
     // worker alike.
     const own = await web.serve(web.dist);
@@ -107,6 +107,11 @@ describe('delivery', () => {
     await page.goto(own.url);
     await web.waitFrames(page, 3);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    const client = await page.createCDPSession();
+    // The test's own fresh profile is an incognito one, which no page can be installed from.
+    const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+    assert.deepEqual((await client.send('Page.getAppManifest')).errors, []);
     await own.close();
     await page.setOfflineMode(true);
     await page.reload();

@@ -5,6 +5,7 @@
 #include "game/control/player.h"
 #include "game/draw/frame.h"
 #include "game/hud/hud.h"
+#include "game/sound/sound_cues.h"
 #include "game/trace.h"
 
 Game gGame;
@@ -31,6 +32,7 @@ int GameStartup() {
   GameStartWorld(&GameOwnFiles);
   setDrawTarget(DrawTargetBackBuffer);
   HudStart();
+  SoundCuesStart();
   return 0;
 }
 
@@ -57,6 +59,8 @@ bool GameFrame() {
   ++gGame.frame;
   GameInput();
   GameStep();
+  // After every step, drawn or not: the sound follows the steps.
+  SoundCuesStep();
   GameDraw();
   if (gGameOptions.traceFile) TraceWriteLine(gGameOptions.traceFile, gGame.frame);
   return true;
@@ -88,6 +92,7 @@ void GameDraw() {
 }
 
 void GameShutdown() {
+  SoundCuesEnd();
   GameEndWorld();
   deleteImage(gGame.shadowImage, 0);
   libEnd();

@@ -250,3 +250,28 @@ int measureText(const char* text, int size, int* width, int* height);
 int fillRect(const TargetRect* area, Color32 color);
 // The selected target's size in pixels.
 int getTargetSize(int* width, int* height);
+
+// ---------------------------------------------------------------------------
+// Sound
+// ---------------------------------------------------------------------------
+// The platform mixes the sound itself, one game step at a time: stepSound mixes exactly one
+// step (800 frames of 48 kHz stereo, a sixtieth of a second) and hands it to the device, so a
+// replay sounds the same on every machine. At most 32 voices play at once; when all are busy
+// a new voice takes the place of the quietest one (or is not played when it is quieter still).
+
+// A 16-bit PCM WAV or an Ogg Vorbis file, mono or stereo, at most 16 MB and 60 s long. -1 and
+// one Log.txt line naming the file and what is wrong when it cannot be used.
+int loadSound(const char* file);
+int deleteSound(int sound);  // stops the voices playing it
+// Starts the sound on a voice: volume 0..1, pan -1 (left) .. 1 (right), loop 0 or 1. Returns
+// the voice, or -1 (a bad sound, or every voice busy with louder sounds).
+int playSound(int sound, float volume, float pan, int loop);
+int stopVoice(int voice);  // -1 once the voice has ended (a sound that does not loop ends)
+int setVoiceVolume(int voice, float volume);
+int setVoicePan(int voice, float pan);
+// Any time, before libInit too: the volume of everything (0..1) and the mute (1 = silent).
+int setMasterVolume(float volume);
+int setSoundMuted(int muted);
+int soundMuted();  // 1 while muted
+// Mixes the next step of sound and hands it to the device (or to nothing where there is none).
+int stepSound();

@@ -15,6 +15,8 @@ enum class HandleKind : int32_t {
   Screen = 3,
   VertexShader = 4,
   PixelShader = 5,
+  Sound = 6,
+  Voice = 7,
 };
 
 // Bits 24-30 kind, bits 12-23 generation (never 0), bits 0-11 slot: at most 4096 live objects

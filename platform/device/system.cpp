@@ -18,6 +18,7 @@
 #include "platform/image/image.h"
 #include "platform/model/model_data.h"
 #include "platform/platform.h"
+#include "platform/sound/sound_output.h"
 
 namespace {
 
@@ -110,6 +111,9 @@ int libInit() {
   gDevice = &device;
   gClosed = false;
   gRate = RateLine{};
+  // The script device's sound goes to a file when one was asked for; a window's to the machine's
+  // audio device, or nowhere (silent, one Log.txt line) when it has none.
+  mirage::soundStart(mirage::scriptDeviceEnabled());
   // From here on a frame's freed memory stays for the next frame (see heap.h).
   mirage::heapKeepFreedMemory();
   return 0;
@@ -118,6 +122,7 @@ int libInit() {
 int libEnd() {
   if (!gDevice) return 0;
   // GL objects go while the context still exists, then the CPU-side data they were made from.
+  mirage::soundStop();
   mirage::gfxShutdown();
   mirage::modelsReleaseAll();
   mirage::imagesReleaseAll();

@@ -12,6 +12,7 @@
 
 #include "model_fuzz_support.h"
 #include "platform/image/image.h"
+#include "platform/sound/sound_data.h"
 
 namespace {
 
@@ -72,6 +73,23 @@ TEST(FuzzCorpus, Images) {
       EXPECT_GT(image->width, 0) << file;
       EXPECT_GT(image->height, 0) << file;
       EXPECT_EQ(image->rgba.size(), size_t(image->width) * image->height * 4) << file;
+    } else {
+      EXPECT_FALSE(isSeed(file)) << file << ": " << error;
+      EXPECT_FALSE(error.empty()) << file;
+    }
+  }
+}
+
+TEST(FuzzCorpus, Sounds) {
+  const std::vector<fs::path> files = corpusFiles("sound");
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& file : files) {
+    const std::vector<uint8_t> bytes = readBytes(file);
+    std::string error;
+    const auto sound = mirage::decodeSoundMemory(bytes.data(), bytes.size(), &error);
+    if (sound) {
+      EXPECT_GT(sound->frames, 0) << file;
+      EXPECT_EQ(sound->samples.size(), size_t(sound->frames) * sound->channels) << file;
     } else {
       EXPECT_FALSE(isSeed(file)) << file << ": " << error;
       EXPECT_FALSE(error.empty()) << file;

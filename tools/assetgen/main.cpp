@@ -1,5 +1,5 @@
 // mirage-assetgen OUTDIR: writes the game's assets (character, stage with its textures, blob
-// shadow, text font and camouflage shaders) into OUTDIR, creating it when needed.
+// shadow, text font, camouflage shaders and sounds) into OUTDIR, creating it when needed.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +11,7 @@
 #include "mqo_writer.h"
 #include "shaders.h"
 #include "shadow.h"
+#include "sounds.h"
 #include "stage.h"
 #include "textures.h"
 #include "tga_writer.h"
@@ -23,7 +24,8 @@ const char kUsage[] =
     "usage: mirage-assetgen [--icon FILE.svg] [--] OUTDIR\n"
     "  writes the game's asset files into OUTDIR (created when missing): the character\n"
     "  DxChara.x, the stage ColTestStage.mqo with its textures, the blob shadow Shadow.tga, the\n"
-    "  text font Font.tga and the camouflage shader pair. Anything starting with '-' is an option; a folder whose name\n"
+    "  text font Font.tga, the camouflage shader pair and the sounds Footstep.wav, Jump.wav,\n"
+    "  Landing.wav and Yard.wav. Anything starting with '-' is an option; a folder whose name\n"
     "  starts with '-' goes after '--'.\n"
     "  --icon FILE.svg   also writes the game's desktop icon there\n";
 
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
   ok = writeFile(dir / "Font.tga", formatTga(buildFont())) && ok;
   ok = writeFile(dir / "SkinMesh4_OpticalCamouflageVS.vso", camouflageVertexShader()) && ok;
   ok = writeFile(dir / "SkinMesh4_OpticalCamouflagePS.pso", camouflagePixelShader()) && ok;
+  for (const SoundAsset& s : buildSounds()) ok = writeFile(dir / s.file, formatWav(s.samples)) && ok;
   if (!icon.empty()) ok = writeFile(icon, buildIconSvg()) && ok;
   return ok ? 0 : 1;
 }

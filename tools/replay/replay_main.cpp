@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/device/script/script_device.h"
 #include "platform/gfx/gfx.h"
+#include "platform/sound/sound_output.h"
 #include "replay_input.h"
 #include "replay_options.h"
 #include "tools/common/command_line.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     TraceWriteHeader(trace);
   }
   for (replay::Capture& c : options.captures) c.path = std::filesystem::absolute(c.path).string();
+  if (!options.audio.empty()) options.audio = std::filesystem::absolute(options.audio).string();
   std::error_code entered;
   std::filesystem::current_path(options.assets, entered);
   if (entered) {
@@ -104,9 +106,11 @@ int main(int argc, char** argv) {
   mirage::randomSeedOverride(options.seed);
   mirage::gfxSetRasterising(options.draw);
   mirage::scriptDeviceEnable(hooks);
+  mirage::scriptWriteSound(options.audio);
   gGameOptions.traceFile = trace;
   const int result = GameMain();
   gGameOptions.traceFile = nullptr;
+  mirage::scriptWriteSound("");
   mirage::scriptDeviceDisable();
   mirage::gfxSetRasterising(true);
   mirage::randomClearSeedOverride();
@@ -119,6 +123,10 @@ int main(int argc, char** argv) {
   }
   if (traceFailed) {
     fail(options.trace + ": writing the trace failed");
+    return 1;
+  }
+  if (!mirage::scriptSoundWritten()) {
+    fail(options.audio + ": writing the sound failed");
     return 1;
   }
   return captureFailed ? 1 : 0;

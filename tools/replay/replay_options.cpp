@@ -6,7 +6,7 @@ namespace replay {
 
 const char* const kUsage =
     "usage: mirage-replay --assets DIR --frames N [--seed S] [--input FILE] [--trace FILE]\n"
-    "                     [--capture N:FILE.png ...] [--no-draw]\n"
+    "                     [--capture N:FILE.png ...] [--audio FILE.wav] [--no-draw]\n"
     "  --assets DIR         folder the game runs in (its assets; Log.txt is written there)\n"
     "  --frames N           frames to run; after frame N the window counts as closed\n"
     "                       (default with --input: the frames the file covers)\n"
@@ -17,6 +17,8 @@ const char* const kUsage =
     "                       next COUNT frames; afterwards nothing. mirage --record writes it\n"
     "  --trace FILE         one line per frame: player, wanderers and camera\n"
     "  --capture N:FILE     writes the back buffer after frame N as a PNG (repeatable)\n"
+    "  --audio FILE.wav     writes the sound of every frame (48 kHz 16-bit stereo), the same\n"
+    "                       bytes drawn or not and on every machine\n"
     "  --no-draw            the same frames and trace, with the draw calls not rasterised\n"
     "                       (much faster for long replays; no --capture)\n";
 
@@ -53,6 +55,7 @@ int parseOptions(int argc, char** argv, Options* o) {
   app.add_option("--input", o->input)->check(CLI::ExistingFile);
   app.add_option("--trace", o->trace)->check(toolcli::fileToWrite());
   app.add_option("--capture", captures)->check(frameAndFile());
+  app.add_option("--audio", o->audio)->check(toolcli::fileToWrite());
   app.add_flag("--no-draw", noDraw);
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
 

@@ -19,6 +19,7 @@ struct Options {
   bool seedGiven = false;
   std::string input;
   std::string trace;
+  std::string audio;  // WAV file of the replay's sound, or ""
   std::vector<Capture> captures;
   bool draw = true;
 };

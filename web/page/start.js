@@ -177,6 +177,7 @@
         state = paused ? (escape ? 'escape' : 'paused') : 'running';
         showState();
       },
+      onMuteChanged: function (muted) { page.showMuted(muted); },
       onContextLost: function () { state = 'lost'; showState(); },
       onContextRestored: function () { state = 'running'; showState(); },
       onGameEnded: function () {

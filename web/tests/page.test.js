@@ -80,6 +80,35 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('the sound starts with the first click, and the Mute button and M switch it off and on', async () => {
+    const { page, pageErrors } = await web.open(opened.browser, opened.server.url);
+    await web.waitFrames(page, 10);
+    const peak = () => page.evaluate(() => Module.mirageAudio.lastPeak);
+    assert.equal(await page.evaluate(() => Module.mirageAudioContext === undefined), true,
+                 'an audio context before any gesture');
+    await page.click('#canvas');
+    await page.waitForFunction(() => Module.mirageAudioContext !== undefined, { polling: 50 });
+    await web.waitFrames(page, 5);
+    assert.ok((await peak()) > 0, 'the yard is silent');
+
+    await page.click('#sound-button');
+    await page.waitForFunction(() => document.getElementById('sound-button').textContent === 'Unmute',
+                               { polling: 50 });
+    await web.waitFrames(page, 3);
+    assert.equal(await peak(), 0, 'muted, yet a step was heard');
+    // The button left the keyboard with the game.
+    assert.equal(await page.evaluate(() => document.activeElement === Module.canvas), true);
+
+    await page.keyboard.press('KeyM');
+    await page.waitForFunction(() => document.getElementById('sound-button').textContent === 'Mute',
+                               { polling: 50 });
+    await web.waitFrames(page, 3);
+    assert.ok((await peak()) > 0, 'M did not switch the sound on again');
+    assert.equal(await page.evaluate(() => document.querySelectorAll('audio, video').length), 0);
+    assert.deepEqual(pageErrors, []);
+    await page.close();
+  });
+
   test('holding ArrowUp moves the player and changes the picture; Z jumps', async () => {
     const { page, pageErrors } = await web.open(opened.browser, opened.server.url);
     await web.waitFrames(page, 5);

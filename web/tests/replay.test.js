@@ -1,6 +1,7 @@
 // The replay built for node (build/web/tools/replay/mirage-replay.js) against the desktop's
 // (build/web-host/tools/replay/mirage-replay): the same arguments, the same assets, seed and
-// input give the same trace, byte for byte; bad arguments are refused the same way.
+// input give the same trace and the same sound, byte for byte; bad arguments are refused the
+// same way.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -64,6 +65,29 @@ test("the node replay's trace equals the desktop's, byte for byte", () => {
                     `${first + 1}:\nnode    ${a[first]}\ndesktop ${b[first]}`);
       }
     }
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+});
+
+test("the node replay's sound equals the desktop's, byte for byte", () => {
+  const work = mkdtempSync(path.join(tmpdir(), 'mirage-replay-'));
+  try {
+    const frames = 600;
+    const input = path.join(work, 'input.txt');
+    writeFileSync(input, randomInput(frames, 11));
+    const sounds = {};
+    for (const which of ['node', 'desktop']) {
+      const dir = path.join(work, which);
+      cpSync(assets, dir, { recursive: true });
+      const wav = path.join(work, `${which}.wav`);
+      const result = run(which, ['--assets', dir, '--frames', String(frames), '--seed', '11',
+                                 '--input', input, '--audio', wav, '--no-draw']);
+      assert.equal(result.status, 0, `${which}: ${result.stderr}`);
+      sounds[which] = readFileSync(wav);
+    }
+    assert.equal(sounds.node.length, 44 + frames * 800 * 4);
+    assert.ok(sounds.node.equals(sounds.desktop), 'the two sound files differ');
   } finally {
     rmSync(work, { recursive: true, force: true });
   }

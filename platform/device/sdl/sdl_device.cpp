@@ -14,6 +14,7 @@
 #include "platform/device/sdl/pads.h"
 #include "platform/device/sdl/sdl_options.h"
 #include "platform/gfx/gfx.h"
+#include "platform/sound/sound_output.h"
 
 namespace mirage {
 
@@ -145,6 +146,10 @@ void keyEvent(SdlState* s, const SDL_KeyboardEvent& key) {
     }
     if (code == SDL_SCANCODE_P) {
       setPaused(s, !s->paused);
+      return;
+    }
+    if (code == SDL_SCANCODE_M) {
+      soundToggleMute();
       return;
     }
     // Escape ends a pause too, so that the game can quit.

@@ -14,6 +14,7 @@
 #include "platform/device/web/dom_keys.h"
 #include "platform/device/web/gamepad_map.h"
 #include "platform/gfx/gfx.h"
+#include "platform/sound/sound_output.h"
 
 namespace mirage {
 
@@ -185,6 +186,10 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
   if (down && !e->repeat) {
     if (code == 0x19) {  // P
       setPaused(!gWeb.paused);
+      return EM_TRUE;
+    }
+    if (code == 0x32) {  // M
+      soundToggleMute();
       return EM_TRUE;
     }
     // Web players press Escape by habit (it also leaves full screen): the first one pauses,

@@ -1,0 +1,146 @@
+// The sound operations of platform.h: sound handles, the mixer's voices, and the output the
+// device has.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "platform/core/handles.h"
+#include "platform/core/log.h"
+#include "platform/device/asset_folders.h"
+#include "platform/platform.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/sound_output.h"
+
+namespace mirage {
+
+namespace {
+
+struct SoundSlot {
+  std::shared_ptr<const Sound> sound;
+};
+
+HandleTable<SoundSlot>& sounds() {
+  static HandleTable<SoundSlot> table(HandleKind::Sound);
+  return table;
+}
+
+Mixer gMixer;
+const SoundOutput* gOutput = nullptr;  // open between libInit and libEnd, when there is one
+bool gStarted = false;
+
+#ifdef __EMSCRIPTEN__
+EM_JS(void, tellPageMuted, (bool muted), {
+  if (typeof Module.onMuteChanged === 'function') Module.onMuteChanged(!!muted);
+});
+#else
+void tellPageMuted(bool) {}
+#endif
+
+}  // namespace
+
+void soundStart(bool scriptDevice) {
+  soundStop();
+  gStarted = true;
+#ifdef __EMSCRIPTEN__
+  const SoundOutput& device = webSoundOutput();
+#else
+  const SoundOutput& device = sdlSoundOutput();
+#endif
+  const SoundOutput& output = scriptDevice ? wavFileOutput() : device;
+  if (output.open()) gOutput = &output;
+  tellPageMuted(gMixer.muted);
+}
+
+void soundStop() {
+  if (gOutput) gOutput->close();
+  gOutput = nullptr;
+  mixerStopAll(&gMixer);
+  sounds().clear();
+  gStarted = false;
+}
+
+void soundToggleMute() {
+  gMixer.muted = !gMixer.muted;
+  logLine("sound %s", gMixer.muted ? "muted" : "on");
+  tellPageMuted(gMixer.muted);
+}
+
+}  // namespace mirage
+
+using namespace mirage;
+
+int loadSound(const char* file) {
+  if (!file) return -1;
+  std::string error, searched;
+  std::shared_ptr<const Sound> sound = decodeSoundFile(findAsset(file, &searched), &error);
+  if (!sound) {
+    logFailure("%s: %s%s", file, error.c_str(), lookedIn(searched).c_str());
+    return -1;
+  }
+  auto slot = std::make_unique<SoundSlot>();
+  slot->sound = std::move(sound);
+  const int handle = sounds().add(std::move(slot));
+  if (handle < 0) logLine("%s: too many sounds open", file);
+  return handle;
+}
+
+int deleteSound(int sound) {
+  if (!sounds().get(sound)) return -1;
+  mixerStopSound(&gMixer, sound);
+  sounds().remove(sound);
+  return 0;
+}
+
+int playSound(int sound, float volume, float pan, int loop) {
+  const SoundSlot* slot = sounds().get(sound);
+  if (!slot) return -1;
+  const int voice = mixerStart(&gMixer, slot->sound, sound, volume, pan, loop != 0);
+  return voiceHandle(gMixer, voice);
+}
+
+int stopVoice(int voice) {
+  Voice* v = voiceFromHandle(&gMixer, voice);
+  if (!v) return -1;
+  mixerStop(v);
+  return 0;
+}
+
+int setVoiceVolume(int voice, float volume) {
+  Voice* v = voiceFromHandle(&gMixer, voice);
+  if (!v) return -1;
+  v->volume = clampVolume(volume);
+  return 0;
+}
+
+int setVoicePan(int voice, float pan) {
+  Voice* v = voiceFromHandle(&gMixer, voice);
+  if (!v) return -1;
+  v->pan = clampPan(pan);
+  return 0;
+}
+
+int setMasterVolume(float volume) {
+  gMixer.master = clampVolume(volume);
+  return 0;
+}
+
+int setSoundMuted(int muted) {
+  if (muted != 0 && muted != 1) return -1;
+  if (gMixer.muted != (muted == 1)) {
+    gMixer.muted = muted == 1;
+    tellPageMuted(gMixer.muted);
+  }
+  return 0;
+}
+
+int soundMuted() {
+  return gMixer.muted ? 1 : 0;
+}
+
+int stepSound() {
+  if (!gStarted) return -1;
+  int16_t frames[kStepFrames * 2];
+  mixerStep(&gMixer, frames);
+  if (gOutput) gOutput->write(frames);
+  return 0;
+}

@@ -1,0 +1,37 @@
+// Where each step's mixed sound goes: the device's audio output (SDL's on the desktop and on
+// Windows, Web Audio in the page), and for the script device a WAV file when one was asked for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/sound/sound_data.h"
+
+namespace mirage {
+
+struct SoundOutput {
+  const char* name;
+  // False (with its one Log.txt line) when there is no output: the game then runs silent.
+  bool (*open)();
+  void (*close)();
+  // One step: kStepFrames frames of 16-bit stereo. Never waits; an output that is full drops it.
+  void (*write)(const int16_t* frames);
+};
+
+const SoundOutput& sdlSoundOutput();
+const SoundOutput& webSoundOutput();
+const SoundOutput& wavFileOutput();
+
+// The script device's sound file: from the next libInit, every step is appended to this WAV
+// file (48 kHz, 16-bit stereo) until libEnd; "" writes none. The replay's --audio.
+void scriptWriteSound(const std::string& path);
+// False when the last sound file could not be opened or written in full.
+bool scriptSoundWritten();
+
+// libInit and libEnd: open the output of the device just opened, and close it.
+void soundStart(bool scriptDevice);
+void soundStop();
+// The M key and the page's button.
+void soundToggleMute();
+
+}  // namespace mirage

@@ -1,0 +1,73 @@
+// The game itself (the window under Xvfb) with SDL's audio drivers: the disk driver, which
+// writes what the device would play to a file, gets the game's sound; with the dummy driver,
+// or one that does not exist, the game runs silent, says so once, and ends as usual.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/files.h"
+#include "support/portable.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SoundDevice : public testsupport::TempFolderTest {
+ protected:
+  SoundDevice() : TempFolderTest("mirage-sound-device") {}
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    for (const auto& entry : fs::directory_iterator(fs::path(MIRAGE_BINARY_DIR) / "assets"))
+      if (entry.path().filename() != "Log.txt") fs::copy_file(entry.path(), dir_ / entry.path().filename());
+  }
+
+  // The game for about three seconds under Xvfb, then the terminate signal (a quit).
+  testsupport::ToolRun game(const std::string& environment) {
+    return testsupport::runTool("cd " + dir_.string() + " && env -u SDL_VIDEODRIVER " + environment +
+                                " xvfb-run -a -s '-screen 0 800x600x24' timeout --preserve-status -s TERM 3 " +
+                                MIRAGE_BINARY_DIR + "/game/mirage");
+  }
+};
+
+TEST_F(SoundDevice, TheDiskDriverGetsTheGamesSound) {
+  if (testsupport::kWindows) GTEST_SKIP() << "SDL's disk driver and Xvfb are the Linux build's";
+  const fs::path raw = dir_ / "sound.raw";
+  const testsupport::ToolRun run =
+      game("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string log = testsupport::readFile(dir_ / "Log.txt");
+  EXPECT_NE(log.find("sound: disk audio, 48 kHz stereo"), std::string::npos) << log;
+  // 16-bit stereo at 48 kHz: the yard's wind is playing from the first step.
+  const std::string bytes = testsupport::readFile(raw);
+  ASSERT_GT(bytes.size(), 48000u) << "less than a quarter second of sound";
+  int loud = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                           static_cast<uint8_t>(bytes[i + 1]) << 8);
+    loud += v > 500 || v < -500;
+  }
+  EXPECT_GT(loud, 1000) << "the disk driver got silence";
+}
+
+TEST_F(SoundDevice, WithoutARealDeviceTheGameRunsSilent) {
+  if (testsupport::kWindows) GTEST_SKIP() << "Xvfb is the Linux build's";
+  for (const std::string driver : {"dummy", "no-such-driver"}) {
+    const testsupport::ToolRun run = game("SDL_AUDIODRIVER=" + driver);
+    EXPECT_EQ(run.exitCode, 0) << driver << "\n" << run.output;
+    const std::string log = testsupport::readFile(dir_ / "Log.txt");
+    EXPECT_NE(log.find("shutdown"), std::string::npos) << driver << "\n" << log;
+    if (driver == "dummy") {
+      EXPECT_NE(log.find("sound: dummy audio"), std::string::npos) << log;
+    } else {
+      const size_t at = log.find("sound: no audio device");
+      EXPECT_NE(at, std::string::npos) << log;
+      EXPECT_NE(log.find("runs silent"), std::string::npos) << log;
+      EXPECT_EQ(log.find("sound: ", at + 1), std::string::npos) << "more than one line\n" << log;
+    }
+  }
+}
+
+}  // namespace

@@ -95,7 +95,7 @@ std::vector<int16_t> landing() {
     const double thud = low(noise.next()) * 1.8;
     if (i == kRate / 50) gritEnvelope = 0.25;
     const double scatter = grit(noise.next()) * gritEnvelope;
-    out[i] = toSample((tone + thud) * envelope * attack * 0.9 + scatter);
+    out[i] = toSample((tone + thud) * envelope * attack * 0.55 + scatter);
     envelope *= decay;
     gritEnvelope *= gritDecay;
   }

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   ok = writeFile(dir / "Font.tga", formatTga(buildFont())) && ok;
   ok = writeFile(dir / "SkinMesh4_OpticalCamouflageVS.vso", camouflageVertexShader()) && ok;
   ok = writeFile(dir / "SkinMesh4_OpticalCamouflagePS.pso", camouflagePixelShader()) && ok;
-  for (const SoundAsset& s : buildSounds()) ok = writeFile(dir / s.file, formatWav(s.samples)) && ok;
+  for (const SoundAsset& s : buildSounds()) ok = writeFile(dir / s.file, formatWav(s.rate, s.samples)) && ok;
   if (!icon.empty()) ok = writeFile(icon, buildIconSvg()) && ok;
   return ok ? 0 : 1;
 }

@@ -134,17 +134,29 @@ std::vector<int16_t> yard() {
   return out;
 }
 
+// Every `factor` samples averaged into one (the average keeps what lies well below the new
+// rate and damps what would fold back from above it).
+std::vector<int16_t> decimate(const std::vector<int16_t>& in, int factor) {
+  std::vector<int16_t> out(in.size() / factor);
+  for (size_t i = 0; i < out.size(); ++i) {
+    int sum = 0;
+    for (int k = 0; k < factor; ++k) sum += in[i * factor + k];
+    out[i] = static_cast<int16_t>(sum / factor);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<SoundAsset> buildSounds() {
-  return {{"Footstep.wav", footstep()},
-          {"Jump.wav", jump()},
-          {"Landing.wav", landing()},
-          {"Yard.wav", yard()}};
+  return {{"Footstep.wav", kRate / 3, decimate(footstep(), 3)},
+          {"Jump.wav", kRate / 3, decimate(jump(), 3)},
+          {"Landing.wav", kRate / 3, decimate(landing(), 3)},
+          {"Yard.wav", kRate / 6, decimate(yard(), 6)}};
 }
 
-std::string formatWav(const std::vector<int16_t>& samples) {
-  std::string s = mirage::wavHeader(1, kRate, static_cast<uint32_t>(samples.size() * 2));
+std::string formatWav(int rate, const std::vector<int16_t>& samples) {
+  std::string s = mirage::wavHeader(1, rate, static_cast<uint32_t>(samples.size() * 2));
   for (int16_t v : samples) mirage::appendLe16(s, static_cast<uint16_t>(v));
   return s;
 }

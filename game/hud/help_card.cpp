@@ -15,6 +15,7 @@ const char* const kLines[] = {
     "Turn camera  Shift or C held with the arrows, pad button 3 (X)",
     "             held, the mouse with its right button, right stick",
     "Pause        P, the pad's Start",
+    "Sound        M (off and on)",
     "Full screen  F11, Alt+Enter",
     "Frame rate   F3",
     "This card    F1 or H",

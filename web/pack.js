@@ -1,5 +1,6 @@
 // The page's files after the game's link: `node web/pack.js SOURCE DIST ICON` copies the page's
-// own files (page/, the manifest, the offline worker, the icon) from SOURCE into DIST, writes
+// own files (page/, the manifest, the offline worker, the icon) from SOURCE into DIST (the
+// build has drawn icon-192.png and icon-512.png there before), writes
 // the version and size of each file the page loads into index.html (which asks for them as
 // NAME?v=VERSION) and the offline worker's list, and writes a brotli (.br) and a gzip (.gz)
 // copy beside every file, which web/serve.js sends to browsers that take them.
@@ -27,6 +28,7 @@ copyFileSync(icon, path.join(dist, 'icon.svg'));
 
 // Every file the page loads, by the name index.html asks for it.
 const loaded = ['index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon.svg',
+  'icon-192.png', 'icon-512.png',
   ...readdirSync(path.join(dist, 'page')).map((n) => `page/${n}`)];
 const files = {};
 for (const name of loaded) {

@@ -111,7 +111,16 @@ describe('delivery', () => {
     // The test's own fresh profile is an incognito one, which no page can be installed from.
     const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
-    assert.deepEqual((await client.send('Page.getAppManifest')).errors, []);
+    const manifest = await client.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    // Each PNG icon is a picture of the size it claims (a PNG's header holds width and height).
+    const pngs = JSON.parse(manifest.data).icons.filter((i) => i.type === 'image/png');
+    assert.deepEqual(pngs.map((i) => i.sizes), ['192x192', '512x512']);
+    for (const icon of pngs) {
+      const { status, body } = await fetchRaw(new URL(icon.src, manifest.url).href);
+      assert.equal(status, 200, icon.src);
+      assert.equal(`${body.readUInt32BE(16)}x${body.readUInt32BE(20)}`, icon.sizes, icon.src);
+    }
     await own.close();
     await page.setOfflineMode(true);
     await page.reload();

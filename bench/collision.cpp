@@ -9,8 +9,10 @@
 // Stages: "stage" is the game's own ColTestStage.mqo from the build's assets (a generated
 // stage of walls, floors and slopes when the assets are not built), "100k" and "1m" tile it
 // side by side to about 100 000 and 1 000 000 triangles with the same cell size (the grid
-// grows with the tiles). Before timing, every query set is checked against testing every
-// polygon and the disagreements are printed and kept as a counter.
+// grows with the tiles), and "1m-one-tile" asks the 1m grid the stage's queries, which stay in
+// its first tile. "exact-floor" times, for each stage query, only the exact tests the query
+// runs: the floor that no gathering of candidates can go under. Before timing, every query set is
+// checked against testing every polygon and the disagreements are printed and kept as a counter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -191,22 +193,23 @@ PolyHitList bruteCapsule(const Stage& s, const Query& q) {
 }
 
 #ifdef MIRAGE_HAVE_BULLET
-// Bullet hands over every triangle whose box overlaps the query's box; our exact test
-// decides, and the answer is built the same way as ours (ascending, full records).
+// Bullet hands over every triangle whose box overlaps the query's box; the same exact test
+// as ours decides (for spheres on the same prepared terms), and the answer is built the same
+// way as ours (ascending, full records).
 struct ExactCallback : btTriangleCallback {
   bool sphere = true;
+  const CollisionData* data = nullptr;
   mirage::DVec3 a{}, b{};
   double r = 0;
   std::vector<CollisionData::Found>* found = nullptr;
   long candidates = 0;
-  void processTriangle(btVector3* tri, int, int index) override {
+  void processTriangle(btVector3*, int, int index) override {
     ++candidates;
-    const Vec3 v[3] = {{tri[0].x(), tri[0].y(), tri[0].z()},
-                       {tri[1].x(), tri[1].y(), tri[1].z()},
-                       {tri[2].x(), tri[2].y(), tri[2].z()}};
+    const uint32_t t = uint32_t(index);
     Vec3 contact{0, 0, 0};
-    const bool touches = sphere ? mirage::sphereTouchesTriangle(a, r, v, &contact)
-                                : mirage::capsuleTouchesTriangle(a, b, r, v);
+    const bool touches = sphere
+                             ? mirage::preparedSphereTouches(*data, t, a, r, &contact)
+                             : mirage::capsuleTouchesTriangle(a, b, r, data->triangles[t].vertex);
     if (touches) found->push_back({uint32_t(index), contact});
   }
 };
@@ -216,6 +219,7 @@ PolyHitList bulletQuery(const Stage& s, const Query& q, bool sphere, long* candi
   data.found.clear();
   ExactCallback cb;
   cb.sphere = sphere;
+  cb.data = &data;
   cb.a = mirage::toDouble(q.a);
   cb.b = mirage::toDouble(q.b);
   cb.r = q.r;
@@ -273,17 +277,56 @@ int disagreements(const Stage& s, const std::vector<Query>& queries, int count, 
 
 // ---- the benchmarks ----
 
-enum class Way { Ours, Brute, Bullet };
+enum class Way { Ours, Brute, Bullet, Floor };
+
+// The floor of our queries: for each query, the exact tests it runs (recorded once, before
+// timing) run alone, with nothing else of the query.
+struct ExactTests {
+  std::vector<uint32_t> first;  // query i's polygons: polys[first[i] .. first[i + 1])
+  std::vector<uint32_t> polys;
+};
+
+ExactTests recordExactTests(const Stage& s, bool sphere) {
+  const std::vector<Query>& queries = sphere ? s.spheres : s.capsules;
+  ExactTests out;
+  out.first.push_back(0);
+  s.data->exactTested = &out.polys;
+  for (const Query& q : queries) {
+    PolyHitList list = sphere ? oursSphere(s, q) : oursCapsule(s, q);
+    freeHitList(&list);
+    out.first.push_back(uint32_t(out.polys.size()));
+  }
+  s.data->exactTested = nullptr;
+  return out;
+}
 
 void runQueries(benchmark::State& state, const Stage* s, bool sphere, Way way) {
   const std::vector<Query>& queries = sphere ? s->spheres : s->capsules;
+  const ExactTests tests = way == Way::Floor ? recordExactTests(*s, sphere) : ExactTests{};
   size_t next = 0;
   double candidates = 0, exact = 0, hits = 0;
   for (auto _ : state) {
+    const size_t i = next;
     const Query& q = queries[next];
     next = next + 1 == queries.size() ? 0 : next + 1;
     PolyHitList list{0, nullptr};
     switch (way) {
+      case Way::Floor: {
+        const CollisionData& data = *s->data;
+        const mirage::DVec3 a = mirage::toDouble(q.a), b = mirage::toDouble(q.b);
+        int touched = 0;
+        Vec3 contact{0, 0, 0};
+        for (uint32_t k = tests.first[i]; k < tests.first[i + 1]; ++k) {
+          const uint32_t t = tests.polys[k];
+          touched += sphere ? mirage::preparedSphereTouches(data, t, a, q.r, &contact)
+                            : mirage::capsuleTouchesTriangle(a, b, q.r, data.triangles[t].vertex);
+        }
+        benchmark::DoNotOptimize(contact);
+        candidates += tests.first[i + 1] - tests.first[i];
+        exact += tests.first[i + 1] - tests.first[i];
+        hits += touched;
+        break;
+      }
       case Way::Ours:
         list = sphere ? oursSphere(*s, q) : oursCapsule(*s, q);
         candidates += s->data->lastQuery.itemsRead;
@@ -323,20 +366,37 @@ void runQueries(benchmark::State& state, const Stage* s, bool sphere, Way way) {
   state.counters["checked"] = s->checked;
 }
 
-std::unique_ptr<Stage> makeStage(const std::string& name, std::vector<CollisionTriangle> tris,
-                                 int gx, int gy, int gz, int queries, int checked) {
-  auto s = std::make_unique<Stage>();
-  s->name = name;
-  s->data = mirage::buildCollisionData(std::move(tris), gx, gy, gz);
-  makeQueries(*s, queries, 99);
+// Compares `checked` queries of each kind with testing every polygon.
+void check(Stage* s, int checked) {
   s->checked = checked;
   s->sphereDisagreements = disagreements(*s, s->spheres, checked, oursSphere, bruteSphere);
   s->capsuleDisagreements = disagreements(*s, s->capsules, checked, oursCapsule, bruteCapsule);
   std::fprintf(stderr,
                "%s: %zu triangles, grid %d x %d x %d; disagreements with testing every "
                "polygon over %d queries: sphere %d, capsule %d\n",
-               name.c_str(), s->data->triangles.size(), gx, gy, gz, checked, s->sphereDisagreements,
-               s->capsuleDisagreements);
+               s->name.c_str(), s->data->triangles.size(), s->data->nx, s->data->ny, s->data->nz,
+               checked, s->sphereDisagreements, s->capsuleDisagreements);
+}
+
+std::unique_ptr<Stage> makeStage(const std::string& name, std::vector<CollisionTriangle> tris,
+                                 int gx, int gy, int gz, int queries, int checked) {
+  auto s = std::make_unique<Stage>();
+  s->name = name;
+  s->data = mirage::buildCollisionData(std::move(tris), gx, gy, gz);
+  makeQueries(*s, queries, 99);
+  check(s.get(), checked);
+  return s;
+}
+
+// The same data as `big`, asked the queries of `small` (whose stage is big's first tile):
+// a query of the large grid whose data stays in the caches.
+std::unique_ptr<Stage> oneTileOf(const Stage& big, const Stage& small, int checked) {
+  auto s = std::make_unique<Stage>();
+  s->name = big.name + "-one-tile";
+  s->data = big.data;
+  s->spheres = small.spheres;
+  s->capsules = small.capsules;
+  check(s.get(), checked);
   return s;
 }
 
@@ -369,6 +429,7 @@ int main(int argc, char** argv) {
       makeStage("100k", tiled(base, 5, pitchX, pitchZ), 33 * 5 - 1, 8, 33 * 5 - 1, 4096, 256));
   stages.push_back(
       makeStage("1m", tiled(base, 16, pitchX, pitchZ), 33 * 16 - 1, 8, 33 * 16 - 1, 4096, 32));
+  stages.push_back(oneTileOf(*stages[2], *stages[0], 32));
   Stage* stage = stages[0].get();
 #ifdef MIRAGE_HAVE_BULLET
   buildBullet(*stage);
@@ -387,6 +448,8 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark((prefix + "mirage/" + s->name).c_str(), runQueries, s.get(),
                                    sphere, Way::Ours);
     }
+    benchmark::RegisterBenchmark((prefix + "exact-floor/stage").c_str(), runQueries, stage, sphere,
+                                 Way::Floor);
     benchmark::RegisterBenchmark((prefix + "brute/stage").c_str(), runQueries, stage, sphere,
                                  Way::Brute);
 #ifdef MIRAGE_HAVE_BULLET

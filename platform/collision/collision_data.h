@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/collision/box_cull.h"
+#include "platform/collision/closest_point_triangle.h"
 #include "platform/collision/dvec3.h"
 #include "platform/platform.h"
 
@@ -117,6 +118,9 @@ struct CollisionData {
     uint32_t exactTests = 0;
   };
   mutable QueryStats lastQuery;
+  // When set, every query appends the polygons it ran the exact test on (the benchmark
+  // times those tests alone, the floor of the query).
+  mutable std::vector<uint32_t>* exactTested = nullptr;
 };
 
 // The first slot of row (y, z): the entries reaching its cells from the left start here, the
@@ -157,6 +161,19 @@ PolyHitList bruteForceCapsule(const CollisionData& data, int frame, Vec3 a, Vec3
 // prepared terms, so both agree to the last bit.
 bool sphereTouchesTriangle(DVec3 centre, double radius, const Vec3 (&v)[3], Vec3* contact);
 bool capsuleTouchesTriangle(DVec3 a, DVec3 b, double radius, const Vec3 (&v)[3]);
+
+// sphereTouchesTriangle with the triangle's edge products taken from the prepared data, as
+// the sphere query runs it. Inline, so that in the query's scan it costs no call per
+// candidate.
+inline bool preparedSphereTouches(const CollisionData& data, uint32_t t, DVec3 centre,
+                                  double radius, Vec3* contact) {
+  const PreparedTriangle& p = data.prep[t];
+  if (p.flat) return sphereTouchesTriangle(centre, radius, data.triangles[t].vertex, contact);
+  const DVec3 near = closestPointOnTriangle(centre, p.a, p.ab, p.ac, p.abab, p.abac, p.acac);
+  if (lengthSq(near - centre) > radius * radius) return false;
+  *contact = toFloat(near);
+  return true;
+}
 
 // Builds a result from what a query found, sorting it into ascending polygon number.
 PolyHitList makeHitList(const CollisionData& data, std::vector<CollisionData::Found>& found);

@@ -45,19 +45,6 @@ bool finite(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// sphereTouchesTriangle with the triangle's edge products taken from the prepared data.
-// Inline, so that in the query's scan it costs no call per candidate (the compiler leaves
-// it out of line otherwise, since the brute force calls it too).
-inline bool preparedSphereTouches(const CollisionData& data, uint32_t t, DVec3 centre,
-                                  double radius, Vec3* contact) {
-  const PreparedTriangle& p = data.prep[t];
-  if (p.flat) return sphereTouchesTriangle(centre, radius, data.triangles[t].vertex, contact);
-  const DVec3 near = closestPointOnTriangle(centre, p.a, p.ab, p.ac, p.abab, p.abac, p.acac);
-  if (lengthSq(near - centre) > radius * radius) return false;
-  *contact = toFloat(near);
-  return true;
-}
-
 // Starts a query: a fresh stamp (clearing the marks when the counter wraps) and an empty
 // list of found polygons.
 void beginQuery(const CollisionData& data) {
@@ -161,6 +148,7 @@ void scanSlots(const CollisionData& data, std::initializer_list<SlotRun> runs, i
     if (frame >= 0 && data.triangles[t].frameNo != frame) continue;
     if (!refine(data.items, i)) continue;
     ++data.lastQuery.exactTests;
+    if (data.exactTested) data.exactTested->push_back(t);
     if (exact(t, &contact)) data.found.push_back({t, contact});
   }
 }

@@ -27,9 +27,22 @@ bool capsuleTouchesTriangle(DVec3 a, DVec3 b, double radius, const Vec3 (&v)[3])
 
 PolyHitList makeHitList(const CollisionData& data, std::vector<CollisionData::Found>& found) {
   if (found.empty()) return PolyHitList{0, nullptr};
-  std::sort(
-      found.begin(), found.end(),
-      [](const CollisionData::Found& x, const CollisionData::Found& y) { return x.poly < y.poly; });
+  // A query finds its polygons as a few ascending runs (each cell list is in polygon order),
+  // so inserting each into place moves little; a long list, from a huge query, is sorted.
+  constexpr size_t kInsertionLimit = 256;
+  if (found.size() <= kInsertionLimit) {
+    for (size_t i = 1; i < found.size(); ++i) {
+      const CollisionData::Found f = found[i];
+      size_t j = i;
+      for (; j > 0 && found[j - 1].poly > f.poly; --j) found[j] = found[j - 1];
+      found[j] = f;
+    }
+  } else {
+    std::sort(found.begin(), found.end(),
+              [](const CollisionData::Found& x, const CollisionData::Found& y) {
+                return x.poly < y.poly;
+              });
+  }
   auto* out = static_cast<PolyHit*>(std::malloc(found.size() * sizeof(PolyHit)));
   if (!out) return PolyHitList{0, nullptr};
   for (size_t i = 0; i < found.size(); ++i) {

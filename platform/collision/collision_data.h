@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/collision/box_cull.h"
@@ -132,10 +133,15 @@ inline size_t rowSlot(const CollisionData& data, int y, int z) {
 // The grid holds at most this many cells; a larger request fails.
 constexpr int64_t kMaxCollisionCells = int64_t(1) << 26;
 
+// The grid lists at most this many entries (one per cell a triangle's box covers), about
+// 740 MB of lists; a stage that would need more is refused.
+constexpr uint64_t kMaxCollisionEntries = uint64_t(1) << 24;
+
 // Builds the data over `triangles` with a grid of nx x ny x nz cells spanning their bounds.
-// Null when a cell count is below 1 or the grid would be too large.
+// Null, with the reason, when a cell count is below 1, the grid would have too many cells or
+// its lists too many entries.
 std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle> triangles, int nx,
-                                                  int ny, int nz);
+                                                  int ny, int nz, std::string* reason = nullptr);
 
 // Grid cell of a coordinate along one axis (0 x, 1 y, 2 z), clamped into the grid. The
 // builder and the queries both use this one function, so they always agree on the cell.

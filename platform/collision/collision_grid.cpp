@@ -3,6 +3,7 @@
 // those reaching it from the left (counted first, then filled, so the lists sit in one array).
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/collision/collision_data.h"
 
@@ -51,9 +52,18 @@ void CellLists::set(size_t i, const CellItem& item) {
 }
 
 std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle> triangles, int nx,
-                                                  int ny, int nz) {
-  if (nx < 1 || ny < 1 || nz < 1) return nullptr;
-  if (int64_t(nx) * ny * nz > kMaxCollisionCells) return nullptr;
+                                                  int ny, int nz, std::string* reason) {
+  std::string unused;
+  std::string& why = reason ? *reason : unused;
+  if (nx < 1 || ny < 1 || nz < 1) {
+    why = "a collision grid needs at least one cell along each axis";
+    return nullptr;
+  }
+  if (int64_t(nx) * ny * nz > kMaxCollisionCells) {
+    why = "a collision grid of " + std::to_string(int64_t(nx) * ny * nz) +
+          " cells is more than the " + std::to_string(kMaxCollisionCells) + " it may hold";
+    return nullptr;
+  }
 
   auto data = std::make_shared<CollisionData>();
   data->triangles = std::move(triangles);
@@ -153,6 +163,25 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
                                  std::fabs(hi.y), std::fabs(hi.z)});
   data->slack = 1e-9 * (1 + reach);
   data->coordReach = reach;
+
+  // The entries are counted in 64 bits and bounded before anything is allocated for them: a
+  // stage of large triangles over a fine grid asks for billions, past what a 32-bit offset
+  // holds. Below the bound the 32-bit offsets cannot wrap.
+  uint64_t entries = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (!data->usable[i]) continue;
+    uint64_t covered = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+      covered *= uint64_t(collisionCellIndex(*data, axis, entry[i].hi[axis]) -
+                          collisionCellIndex(*data, axis, entry[i].lo[axis]) + 1);
+    }
+    entries += covered;
+  }
+  if (entries > kMaxCollisionEntries) {
+    why = "the collision grid would need " + std::to_string(entries) + " entries, more than the " +
+          std::to_string(kMaxCollisionEntries) + " it may hold";
+    return nullptr;
+  }
 
   // Step 2: count the entries of each slot (a triangle goes into the "begins here" slot of
   // its first cell along x in each row, into the "reaches here" slot of the others), then

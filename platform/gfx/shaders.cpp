@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -311,7 +312,14 @@ int loadUserShader(const char* file, GLenum stage) {
     return -1;
   }
   std::string body;
-  if (!readFile(path.c_str(), &body)) {
+  bool read = false;
+  try {
+    read = readFile(path.c_str(), &body);
+  } catch (const std::bad_alloc&) {
+    logFailure("%s: the %s file is too large to read", file, what);
+    return -1;
+  }
+  if (!read) {
     logFailure("%s: cannot open the %s file%s", file, what, lookedIn(searched).c_str());
     return -1;
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "platform/core/file_kind.h"
 #include "platform/core/handles.h"
@@ -116,12 +117,18 @@ std::shared_ptr<Image> decodeImageFile(const std::string& path, std::string* err
     if (error) *error = "cannot read the file";
     return nullptr;
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    if (error) *error = "cannot read the file";
+  // A file too large for memory is refused like any other that does not decode.
+  try {
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+      if (error) *error = "cannot read the file";
+      return nullptr;
+    }
+    return decodeImageMemory(bytes.data(), bytes.size(), error);
+  } catch (const std::bad_alloc&) {
+    if (error) *error = "out of memory while reading the image";
     return nullptr;
   }
-  return decodeImageMemory(bytes.data(), bytes.size(), error);
 }
 
 Image* imageFromHandle(int32_t handle) {

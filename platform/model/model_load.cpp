@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <new>
 
 #include "platform/core/file_kind.h"
 #include "platform/core/log.h"
@@ -110,6 +111,8 @@ std::shared_ptr<ModelData> parseModelMemory(const uint8_t* data, size_t size,
   auto model = std::make_shared<ModelData>();
   model->file = path;
   bool ok = false;
+  // Out of memory anywhere in the reading (a file that declares billions of vertices, or its
+  // textures) refuses the file like any other fault.
   try {
     static const char kMqoMagic[] = "Metasequoia Document";
     if (size >= 4 && std::memcmp(data, "xof ", 4) == 0) {
@@ -120,12 +123,12 @@ std::shared_ptr<ModelData> parseModelMemory(const uint8_t* data, size_t size,
     } else {
       err = "offset 0: not a .x or .mqo model file";
     }
+    if (ok) loadTextures(*model);
   } catch (const std::bad_alloc&) {
     err = "offset 0: out of memory while reading the model";
     ok = false;
   }
   if (!ok) return nullptr;
-  loadTextures(*model);
   return model;
 }
 
@@ -133,7 +136,12 @@ std::shared_ptr<ModelData> loadModelData(const std::string& path, std::string* e
   std::string localError;
   std::string& err = error ? *error : localError;
   std::vector<uint8_t> bytes;
-  if (!readFile(path, &bytes, &err)) return nullptr;
+  try {
+    if (!readFile(path, &bytes, &err)) return nullptr;
+  } catch (const std::bad_alloc&) {
+    err = "out of memory while reading the file";
+    return nullptr;
+  }
   return parseModelMemory(bytes.data(), bytes.size(), path, &err);
 }
 

@@ -2,7 +2,8 @@
 // generated assets: the game still starts, runs its frames and exits 0, the one handle stays
 // -1 with the consequence the game has for it (characters not drawn, nothing to stand on, no
 // shadow image, the platform's own shading), the other four load, and Log.txt has one line
-// that names the file and says what is wrong with it.
+// that names the file and says what is wrong with it. A stage that loads but whose collision
+// data would be too large is drawn and holds nobody up, as if it had not loaded.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -22,7 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Fault { Missing, Truncated, Corrupt };
+// Oversized: a stage that loads but whose collision data would be past the bound.
+enum class Fault { Missing, Truncated, Corrupt, Oversized };
 
 struct Case {
   const char* file;
@@ -34,7 +36,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
-  const char* fault[] = {"Missing", "Truncated", "Corrupt"};
+  const char* fault[] = {"Missing", "Truncated", "Corrupt", "Oversized"};
   return name + "_" + fault[static_cast<int>(info.param.fault)];
 }
 
@@ -45,6 +47,7 @@ std::vector<Case> allCases() {
                            "SkinMesh4_OpticalCamouflagePS.pso"}) {
     for (Fault f : {Fault::Missing, Fault::Truncated, Fault::Corrupt}) cases.push_back({file, f});
   }
+  cases.push_back({"ColTestStage.mqo", Fault::Oversized});
   return cases;
 }
 
@@ -53,6 +56,17 @@ std::string readText(const fs::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A sliver from corner to corner of the game's stage box, 2100 times over: each sliver's box
+// covers all 8192 cells of the game's grid, so the lists would need more entries than a stage
+// may have. Slivers, so that drawing them costs next to nothing.
+std::string oversizedStage() {
+  std::string mqo =
+      "Metasequoia Document\nFormat Text Ver 1.0\n\nObject \"stage\" {\n\tvertex 3 {\n"
+      "\t\t-4000 0 -4000\n\t\t4000 800 4000\n\t\t4000 800 3999\n\t}\n\tface 2100 {\n";
+  for (int i = 0; i < 2100; ++i) mqo += "\t\t3 V(0 1 2)\n";
+  return mqo + "\t}\n}\nEof\n";
 }
 
 // What the game held after its last frame.
@@ -98,6 +112,9 @@ class AssetFault : public ::testing::TestWithParam<Case> {
       case Fault::Corrupt:
         bytes.replace(0, 32, std::string(32, '\xff'));
         break;
+      case Fault::Oversized:
+        bytes = oversizedStage();
+        break;
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
   }
@@ -130,8 +147,9 @@ TEST_P(AssetFault, TheGameRunsOnAndTheLogSaysWhatIsWrong) {
 
   const std::string file = c.file;
   const bool character = file == "DxChara.x", stage = file == "ColTestStage.mqo";
+  const bool stageLoads = c.fault == Fault::Oversized;
   EXPECT_EQ(seen.actorModel < 0, character);
-  EXPECT_EQ(seen.stageModel < 0, stage);
+  EXPECT_EQ(seen.stageModel < 0, stage && !stageLoads);
   EXPECT_EQ(seen.shadowImage < 0, file == "Shadow.tga");
   EXPECT_EQ(seen.vertexShader < 0, file == "SkinMesh4_OpticalCamouflageVS.vso");
   EXPECT_EQ(seen.pixelShader < 0, file == "SkinMesh4_OpticalCamouflagePS.pso");
@@ -139,7 +157,8 @@ TEST_P(AssetFault, TheGameRunsOnAndTheLogSaysWhatIsWrong) {
   EXPECT_EQ(seen.playerModel < 0, character);
   for (int i = 0; i < WandererCount; ++i) EXPECT_EQ(seen.wandererModels[i] < 0, character) << i;
   // The jump comes down again after about 70 frames. Without the stage there is nothing to
-  // land on and the player keeps falling; with it they are back on the floor at the origin.
+  // land on and the player keeps falling (a stage refused for collision is drawn but holds
+  // nobody up); with it they are back on the floor at the origin.
   if (stage) {
     EXPECT_LT(seen.player.y, -1000.0f);
   } else {

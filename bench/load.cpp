@@ -100,6 +100,48 @@ std::vector<std::string> modelFiles() {
   return files;
 }
 
+// Generated text .x files of about 3 MB: one mesh of 100,000 vertices followed by 60,000
+// small children of one kind, each giving one vertex or face its value, against a file of the
+// same size that is only vertices and faces. Loading should cost what the file holds, so the
+// three kinds of children should load about as fast as the plain file.
+std::string generatedMesh(const std::string& kind) {
+  constexpr int kVertices = 100000, kChildren = 60000;
+  const int vertices = kind == "plain" ? 3 * kVertices : kVertices;
+  std::string x = "xof 0302txt 0064\nMesh {\n" + std::to_string(vertices) + ";\n";
+  for (int i = 0; i < vertices; ++i) x += std::to_string(i % 97) + ";1;" + std::to_string(i % 89) + ";,";
+  x.back() = ';';
+  const int faces = vertices / 3;
+  x += "\n" + std::to_string(faces) + ";\n";
+  for (int f = 0; f < faces; ++f) {
+    x += "3;" + std::to_string(3 * f) + "," + std::to_string(3 * f + 1) + "," +
+         std::to_string(3 * f + 2) + ";" + (f + 1 < faces ? "," : ";");
+  }
+  x += "\n";
+  for (int c = 0; c < kChildren && kind != "plain"; ++c) {
+    const std::string at = std::to_string(c % kVertices);
+    if (kind == "uv") x += "MeshTextureCoords{1;0.5;0.25;;}\n";
+    if (kind == "colours") x += "MeshVertexColors{1;" + at + ";1;0;0;1;;}\n";
+    if (kind == "materials") x += "MeshMaterialList{1;1;0;;Material{1;1;1;1;;5;0;0;0;;0;0;0;;}}\n";
+  }
+  return x + "}\n";
+}
+
+void loadGenerated(benchmark::State& state, const std::string& kind) {
+  const std::string text = generatedMesh(kind);
+  for (auto _ : state) {
+    std::string error;
+    auto model = mirage::parseModelMemory(reinterpret_cast<const uint8_t*>(text.data()),
+                                          text.size(), "generated.x", &error);
+    if (!model) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(model);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +155,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("floor/" + label).c_str(), [file](benchmark::State& s) {
       parseFloor(s, file);
     })->Unit(benchmark::kMicrosecond);
+  }
+  for (const char* kind : {"plain", "uv", "colours", "materials"}) {
+    benchmark::RegisterBenchmark((std::string("children/") + kind).c_str(),
+                                 [kind](benchmark::State& s) { loadGenerated(s, kind); })
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -173,5 +173,39 @@ TEST(BadFiles, LenientWhereRealFilesAreMessy) {
   EXPECT_EQ(mesh.vertices[2].weight[0], 1.0f);
 }
 
+// A mesh may carry more than one child of a kind; the last one counts, each vertex or face it
+// leaves out keeps its default, and a short material list repeats its last index.
+TEST(BadFiles, TheLastChildOfAKindCounts) {
+  const std::string text =
+      "xof 0303txt 0032\n"
+      "Mesh {\n 4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;\n 2; 3;0,1,2;, 3;0,2,3;;\n"
+      " MeshTextureCoords { 4; 0.1;0.1;, 0.2;0.2;, 0.3;0.3;, 0.4;0.4;; }\n"
+      " MeshTextureCoords { 1; 0.5;0.75;; }\n"
+      " MeshVertexColors { 2; 0;0;0;0;1;;, 1;0;0;0;1;;; }\n"
+      " MeshVertexColors { 1; 2;1;0;0;1;;; }\n"
+      " MeshMaterialList { 2; 2; 1,1;; Material A { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; }"
+      " Material B { 0;1;0;1;; 5; 0;0;0;; 0;0;0;; } }\n"
+      " MeshMaterialList { 2; 1; 1;; Material C { 0;0;1;1;; 5; 0;0;0;; 0;0;0;; } }\n"
+      "}\n";
+  std::string error;
+  auto m = parseModelMemory(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                            "children.x", &error);
+  ASSERT_TRUE(m) << error;
+  const Mesh& mesh = m->meshes.at(0);
+  ASSERT_TRUE(mesh.hasVertexColors);
+  for (const Vertex& v : mesh.vertices) {
+    const bool first = v.position.x == 0 && v.position.y == 0;
+    const bool third = v.position.x == 1 && v.position.y == 1;
+    EXPECT_EQ(v.u, first ? 0.5f : 0.0f);
+    EXPECT_EQ(v.v, first ? 0.75f : 0.0f);
+    EXPECT_EQ(v.color[1], third ? 0.0f : 1.0f) << v.position.x << " " << v.position.y;
+  }
+  // The lists' materials are numbered in file order (A, B, C); the last list gives slot 1, B,
+  // to both faces.
+  ASSERT_EQ(mesh.triangleMaterial.size(), 2u);
+  EXPECT_EQ(mesh.triangleMaterial[0], mesh.triangleMaterial[1]);
+  EXPECT_EQ(m->materials.at(size_t(mesh.triangleMaterial[0])).diffuse[1], 1.0f);
+}
+
 }  // namespace
 }  // namespace mirage

@@ -285,6 +285,7 @@ class Reader {
       for (uint32_t k = 0; k < n; ++k) m.faceIndex.push_back(index("face vertex index", nv));
       m.faceStart.push_back(static_cast<uint32_t>(m.faceIndex.size()));
     }
+    PerVertexLists lists;
     rest(
         type.text,
         [&](const Token& c) {
@@ -292,18 +293,56 @@ class Reader {
           if (sameName(c.text, "MeshNormals"))
             meshNormals(c, m);
           else if (sameName(c.text, "MeshTextureCoords"))
-            textureCoords(c, m);
+            textureCoords(c, lists);
           else if (sameName(c.text, "MeshVertexColors"))
-            vertexColors(c, m);
+            vertexColors(c, m, lists);
           else if (sameName(c.text, "MeshMaterialList"))
-            materialList(c, m);
+            materialList(c, m, lists);
           else if (sameName(c.text, "SkinWeights"))
             skinWeights(c, m);
           else
             skipObject(c);
         },
         [](const std::string&) {});
+    spreadOverTheMesh(lists, m);
     meshes_.push_back(std::move(m));
+  }
+
+  // What a mesh's texture coordinate, vertex colour and material list children gave, as they
+  // gave it. The last child of each kind wins; it is spread over every vertex and face once,
+  // when the mesh ends, so many small children cost what they hold, not a pass over the whole
+  // mesh each.
+  struct PerVertexLists {
+    bool hasUv = false;
+    std::vector<float> uv;  // u, v of the first vertices
+    bool hasColors = false;
+    std::vector<uint32_t> colorVertex;
+    std::vector<float> color;  // r, g, b, a per entry of colorVertex
+    bool hasSlots = false;
+    std::vector<uint32_t> slots;  // per face; a short list repeats its last index
+  };
+
+  void spreadOverTheMesh(PerVertexLists& lists, RawMesh& m) {
+    const size_t vertices = m.positions.size();
+    if (lists.hasUv) {
+      m.uv = std::move(lists.uv);
+      m.uv.resize(vertices * 2, 0.0f);
+    }
+    if (lists.hasColors) {
+      m.color.assign(vertices * 4, 1.0f);
+      for (size_t i = 0; i < lists.colorVertex.size(); ++i) {
+        for (int c = 0; c < 4; ++c) m.color[4 * lists.colorVertex[i] + c] = lists.color[4 * i + c];
+      }
+      m.hasColors = !lists.colorVertex.empty();
+    }
+    if (lists.hasSlots) {
+      // A single index means every face uses it.
+      const size_t faces = m.faceStart.size() - 1;
+      m.faceSlot.assign(faces, 0);
+      const std::vector<uint32_t>& slots = lists.slots;
+      for (size_t f = 0; f < faces && !slots.empty(); ++f)
+        m.faceSlot[f] = slots[std::min(f, slots.size() - 1)];
+    }
   }
 
   void meshNormals(const Token& type, RawMesh& m) {
@@ -327,35 +366,39 @@ class Reader {
         type.text, [&](const Token& c) { skipObject(c); }, [](const std::string&) {});
   }
 
-  void textureCoords(const Token& type, RawMesh& m) {
+  void textureCoords(const Token& type, PerVertexLists& lists) {
     open(type);
     const uint32_t n = count("MeshTextureCoords", 2);
-    m.uv.assign(m.positions.size() * 2, 0.0f);
+    lists.hasUv = true;
+    lists.uv.clear();
+    lists.uv.reserve(size_t(n) * 2);
     for (uint32_t i = 0; i < n; ++i) {
       const float u = real("MeshTextureCoords"), v = real("MeshTextureCoords");
-      if (i < m.positions.size()) {
-        m.uv[2 * i] = u;
-        m.uv[2 * i + 1] = v;
-      }
+      lists.uv.push_back(u);
+      lists.uv.push_back(v);
     }
     rest(
         type.text, [&](const Token& c) { skipObject(c); }, [](const std::string&) {});
   }
 
-  void vertexColors(const Token& type, RawMesh& m) {
+  void vertexColors(const Token& type, const RawMesh& m, PerVertexLists& lists) {
     open(type);
     const uint32_t n = count("MeshVertexColors", 5);
-    m.color.assign(m.positions.size() * 4, 1.0f);
+    lists.hasColors = true;
+    lists.colorVertex.clear();
+    lists.color.clear();
+    lists.colorVertex.reserve(n);
+    lists.color.reserve(size_t(n) * 4);
     for (uint32_t i = 0; i < n; ++i) {
-      const uint32_t v = index("vertex colour index", static_cast<uint32_t>(m.positions.size()));
-      for (int c = 0; c < 4; ++c) m.color[4 * v + c] = real("MeshVertexColors");
+      lists.colorVertex.push_back(
+          index("vertex colour index", static_cast<uint32_t>(m.positions.size())));
+      for (int c = 0; c < 4; ++c) lists.color.push_back(real("MeshVertexColors"));
     }
-    m.hasColors = n > 0;
     rest(
         type.text, [&](const Token& c) { skipObject(c); }, [](const std::string&) {});
   }
 
-  void materialList(const Token& type, RawMesh& m) {
+  void materialList(const Token& type, RawMesh& m, PerVertexLists& lists) {
     open(type);
     const uint32_t nm = count("MeshMaterialList materials", 1);
     const uint32_t ni = count("MeshMaterialList face indices", 1);
@@ -376,12 +419,8 @@ class Reader {
           m.materialSlots.push_back(-1);
           m.slotNames.push_back(name);
         });
-    // A single index means every face uses it; a short list repeats its last index.
-    const size_t faces = m.faceStart.size() - 1;
-    m.faceSlot.assign(faces, 0);
-    for (size_t f = 0; f < faces && !slots.empty(); ++f)
-      m.faceSlot[f] = slots[std::min(f, slots.size() - 1)];
-    if (slots.empty()) m.faceSlot.assign(faces, 0);
+    lists.hasSlots = true;
+    lists.slots = std::move(slots);
   }
 
   // Reads the members and children of a Material whose '{' has been read; adds it to the

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "game/trace.h"
 #include "tools/common/command_line.h"
+#include "tools/common/output_files.h"
 
 namespace {
 
@@ -49,23 +51,33 @@ int GameCommandLine(int argc, char** argv) {
   if (seedOption->count() > 0) setRandomSeed(seed);
   setMasterVolume(static_cast<float>(volume) / 100.0f);
   if (mute) setSoundMuted(1);
+  std::vector<toolcli::NamedFile> files;
+  if (!record.empty()) files.push_back({"--record", record, true});
+  if (!trace.empty()) files.push_back({"--trace", trace, true});
+  if (const std::string clash = toolcli::sameFileClash(files); !clash.empty()) {
+    return toolcli::refuse(app, kUsage, clash);
+  }
   if (!record.empty() && recordInput(record.c_str()) < 0) return 1;
+  // The output files are replaced only once the game has started: a game that cannot start
+  // (no display) leaves them as they were.
+  if (GameStartup() < 0) return 1;
   if (!trace.empty()) {
     gGameOptions.traceFile = std::fopen(trace.c_str(), "wb");
     if (!gGameOptions.traceFile) {
       toolcli::printError("mirage", trace + ": cannot write the trace");
+      GameShutdown();
       return 1;
     }
     TraceWriteHeader(gGameOptions.traceFile);
   }
-  const int result = GameMain();
+  while (GameFrame()) {
+  }
+  GameShutdown();
   bool traceFailed = false;
   if (gGameOptions.traceFile) {
-    traceFailed = std::ferror(gGameOptions.traceFile) != 0;
-    traceFailed = std::fclose(gGameOptions.traceFile) != 0 || traceFailed;
+    traceFailed = !toolcli::closeWritten(gGameOptions.traceFile);
     gGameOptions.traceFile = nullptr;
     if (traceFailed) toolcli::printError("mirage", trace + ": writing the trace failed");
   }
-  if (result < 0) return 1;
-  return traceFailed ? 1 : 0;
+  return traceFailed || recordInputFailed() != 0 ? 1 : 0;
 }

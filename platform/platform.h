@@ -150,9 +150,13 @@ int present();
 int randomInt(int n);           // uniform integer 0..n inclusive
 int setRandomSeed(unsigned seed);  // before libInit: the seed to use instead of the clock's
 // Before libInit: writes the seed and every frame's input (as pumpMessages takes it) to the
-// file, in mirage-replay's input format, until libEnd. -1 (and a line on stderr) when the file
-// cannot be written.
+// file, in mirage-replay's input format, until libEnd. The file is replaced only once libInit
+// has started the game. -1 (and a line on stderr) when the file is there but cannot be
+// written.
 int recordInput(const char* file);
+// After libEnd: 1 when the recording could not be opened or written whole (Log.txt and stderr
+// say so), else 0.
+int recordInputFailed();
 
 // ---------------------------------------------------------------------------
 // Models, animation, pose

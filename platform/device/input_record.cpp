@@ -23,6 +23,11 @@ Recorder& recorder() {
   return r;
 }
 
+bool& lastRecordingFailed() {
+  static bool failed = false;
+  return failed;
+}
+
 void flushPending(Recorder& r) {
   if (r.pendingCount > 0) std::fputs(inputLine(r.pendingCount, r.pending).c_str(), r.file);
   r.pendingCount = 0;
@@ -44,14 +49,22 @@ bool recorderOpen(const std::string& path, std::string* error) {
   Recorder& r = recorder();
   if (r.file) std::fclose(r.file);
   r = Recorder{};
-  // Binary: the same bytes on every system (a replay input file, no \r\n on Windows).
-  r.file = std::fopen(path.c_str(), "wb");
-  if (!r.file) {
+  lastRecordingFailed() = false;
+  // Only checked here: the file is replaced once the game has started, so a game that cannot
+  // start leaves an earlier recording as it was.
+  std::FILE* probe = std::fopen(path.c_str(), "r+b");
+  if (probe) {
+    std::fclose(probe);
+  } else if (errno != ENOENT) {
     if (error) *error = path + ": cannot write the recording (" + std::strerror(errno) + ")";
     return false;
   }
   r.path = path;
   return true;
+}
+
+bool recorderFailed() {
+  return lastRecordingFailed();
 }
 
 bool recorderActive() {
@@ -60,7 +73,15 @@ bool recorderActive() {
 
 void recorderStart(uint32_t seed) {
   Recorder& r = recorder();
-  if (!r.file) return;
+  if (r.path.empty()) return;
+  // Binary: the same bytes on every system (a replay input file, no \r\n on Windows).
+  r.file = std::fopen(r.path.c_str(), "wb");
+  if (!r.file) {
+    logFailure("%s: cannot write the recording (%s)", r.path.c_str(), std::strerror(errno));
+    lastRecordingFailed() = true;
+    r = Recorder{};
+    return;
+  }
   std::fprintf(r.file, "# mirage: a game as played; mirage-replay --input FILE plays it again\n");
   std::fprintf(r.file, "seed %u\n", seed);
   logLine("recording the input to %s", r.path.c_str());
@@ -85,8 +106,10 @@ void recorderFinish() {
   flushPending(r);
   std::fprintf(r.file, "# %lld frames\n", r.frames);
   const bool failed = std::ferror(r.file) != 0;
-  if (std::fclose(r.file) != 0 || failed)
+  if (std::fclose(r.file) != 0 || failed) {
     logFailure("%s: writing the recording failed", r.path.c_str());
+    lastRecordingFailed() = true;
+  }
   r = Recorder{};
 }
 

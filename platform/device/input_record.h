@@ -24,8 +24,11 @@ struct FrameInput {
 // The line of a span of `count` equal frames, with its newline.
 std::string inputLine(int count, const FrameInput& input);
 
-// Opens the file to record into (replacing it). False when it cannot be written.
+// Names the file to record into, replaced when the game starts (libInit). False when it is
+// there but cannot be written.
 bool recorderOpen(const std::string& path, std::string* error);
+// True when the last recording could not be opened or written whole.
+bool recorderFailed();
 bool recorderActive();
 // libInit: the seed the game runs with.
 void recorderStart(uint32_t seed);

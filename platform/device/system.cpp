@@ -159,6 +159,10 @@ int recordInput(const char* file) {
   return 0;
 }
 
+int recordInputFailed() {
+  return mirage::recorderFailed() ? 1 : 0;
+}
+
 int keyDown(int scanCode) {
   if (!gDevice || scanCode < 0 || scanCode > 0xFF) return 0;
   return gDevice->keys()[scanCode] ? 1 : 0;

@@ -6,6 +6,10 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/gfx_state.h"
 
@@ -30,8 +34,25 @@ bool gfxCapturePng(const std::string& path, std::string* error) {
     rgb[i * 3 + 1] = rgba[i * 4 + 1];
     rgb[i * 3 + 2] = rgba[i * 4 + 2];
   }
-  if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
-    if (error) *error = "cannot write " + path;
+  // Written through our own file so that a write that fails (a full disk) is seen: the
+  // encoder's own file writer does not check.
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    if (error) *error = "cannot write " + path + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  auto write = [](void* f, void* data, int size) {
+    std::fwrite(data, 1, static_cast<size_t>(size), static_cast<FILE*>(f));
+  };
+  errno = 0;
+  const bool encoded = stbi_write_png_to_func(write, file, w, h, 3, rgb.data(), w * 3) != 0;
+  const bool clean = std::ferror(file) == 0;
+  const bool closed = std::fclose(file) == 0;
+  if (!encoded || !clean || !closed) {
+    if (error) {
+      *error = "cannot write " + path + " (" +
+               (errno != 0 ? std::strerror(errno) : "write error") + ")";
+    }
     return false;
   }
   return true;

@@ -13,6 +13,7 @@
 #include "platform/device/script/script_device.h"
 #include "platform/platform.h"
 #include "support/files.h"
+#include "support/portable.h"
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
 
@@ -125,6 +126,16 @@ TEST_F(Record, HelpVersionAndBadArguments) {
     EXPECT_EQ(play(c.args, 0, 0), c.exit) << c.args[0];
     EXPECT_FALSE(fs::exists(dir_ / "Log.txt")) << c.args[0];
   }
+}
+
+// A recording or a trace that cannot be written whole (a full disk) is a failure: Log.txt and
+// stderr say so and the game exits with 1.
+TEST_F(Record, AFullDiskIsAFailure) {
+  if (testsupport::kWindows) GTEST_SKIP() << "no /dev/full on Windows";
+  EXPECT_EQ(play({"--record", "/dev/full"}, 30, 0), 1);
+  EXPECT_NE(readFile(dir_ / "Log.txt").find("/dev/full: writing the recording failed"),
+            std::string::npos);
+  EXPECT_EQ(play({"--trace", "/dev/full"}, 30, 0), 1);
 }
 
 }  // namespace

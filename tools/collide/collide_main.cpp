@@ -12,6 +12,7 @@
 #include "platform/collision/collision_data.h"
 #include "platform/platform.h"
 #include "tools/common/command_line.h"
+#include "tools/common/output_files.h"
 #include "tools/common/printable.h"
 
 namespace {
@@ -69,8 +70,9 @@ int main(int argc, char** argv) {
       continue;
     }
     std::fputs(out.c_str(), stdout);
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0) break;  // the answers cannot be written: said below
   }
   deleteModel(model);
+  if (!toolcli::standardOutputWritten("mirage-collide")) return 1;
   return badLine ? 1 : 0;
 }

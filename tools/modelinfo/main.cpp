@@ -1,5 +1,6 @@
 // mirage-modelinfo FILE...: loads each model as the game would and prints what it holds.
-// Exit 0 when every file loads; a bad file is explained on stderr and the exit code is 1.
+// Exit 0 when every file loads; a bad file, or output that cannot be written, is explained on
+// stderr and the exit code is 1.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "model_summary.h"
 #include "platform/model/model_data.h"
 #include "tools/common/command_line.h"
+#include "tools/common/output_files.h"
 #include "tools/common/printable.h"
 
 namespace {
@@ -38,5 +40,6 @@ int main(int argc, char** argv) {
     if (files.size() > 1) std::printf("file %s\n", toolcli::printable(file).c_str());
     std::fputs(mirage::modelSummary(*model).c_str(), stdout);
   }
+  if (!toolcli::standardOutputWritten("mirage-modelinfo")) return 1;
   return status;
 }

@@ -14,6 +14,7 @@
 #include "replay_input.h"
 #include "replay_options.h"
 #include "tools/common/command_line.h"
+#include "tools/common/output_files.h"
 
 namespace {
 
@@ -25,6 +26,16 @@ int main(int argc, char** argv) {
   replay::Options options;
   if (const int exit = replay::parseOptions(argc, argv, &options); exit >= 0) return exit;
   std::string error;
+  // No output may overwrite the input or another output (say --trace F --input F).
+  std::vector<toolcli::NamedFile> files;
+  if (!options.input.empty()) files.push_back({"--input", options.input, false});
+  if (!options.trace.empty()) files.push_back({"--trace", options.trace, true});
+  for (const replay::Capture& c : options.captures) files.push_back({"--capture", c.path, true});
+  if (!options.audio.empty()) files.push_back({"--audio", options.audio, true});
+  if (const std::string clash = toolcli::sameFileClash(files); !clash.empty()) {
+    fail(clash);
+    return 2;
+  }
 
   // Frame k (from 1) gets the input of the span that covers it; past the last span nothing.
   replay::InputFile input;
@@ -50,22 +61,14 @@ int main(int argc, char** argv) {
   }
 
   // Paths given on the command line are taken from where the tool was started, not from DIR.
-  FILE* trace = nullptr;
-  if (!options.trace.empty()) {
-    trace = std::fopen(options.trace.c_str(), "wb");
-    if (!trace) {
-      fail(options.trace + ": cannot write the trace");
-      return 2;
-    }
-    TraceWriteHeader(trace);
-  }
+  const std::string tracePath =
+      options.trace.empty() ? "" : std::filesystem::absolute(options.trace).string();
   for (replay::Capture& c : options.captures) c.path = std::filesystem::absolute(c.path).string();
   if (!options.audio.empty()) options.audio = std::filesystem::absolute(options.audio).string();
   std::error_code entered;
   std::filesystem::current_path(options.assets, entered);
   if (entered) {
     fail(options.assets + ": cannot enter the assets folder");
-    if (trace) std::fclose(trace);
     return 2;
   }
 
@@ -107,21 +110,37 @@ int main(int argc, char** argv) {
   mirage::gfxSetRasterising(options.draw);
   mirage::scriptDeviceEnable(hooks);
   mirage::scriptWriteSound(options.audio);
-  gGameOptions.traceFile = trace;
-  const int result = GameMain();
-  gGameOptions.traceFile = nullptr;
-  mirage::scriptWriteSound("");
-  mirage::scriptDeviceDisable();
-  mirage::gfxSetRasterising(true);
-  mirage::randomClearSeedOverride();
-
-  bool traceFailed = false;
-  if (trace) traceFailed = std::ferror(trace) != 0 || std::fclose(trace) != 0;
-  if (result < 0) {
+  auto stop = [] {
+    mirage::scriptWriteSound("");
+    mirage::scriptDeviceDisable();
+    mirage::gfxSetRasterising(true);
+    mirage::randomClearSeedOverride();
+  };
+  if (GameStartup() < 0) {
+    stop();
     fail("the platform could not be opened (see " + options.assets + "/Log.txt)");
     return 1;
   }
-  if (traceFailed) {
+  // The trace is replaced only once the run has started.
+  FILE* trace = nullptr;
+  if (!tracePath.empty()) {
+    trace = std::fopen(tracePath.c_str(), "wb");
+    if (!trace) {
+      GameShutdown();
+      stop();
+      fail(options.trace + ": cannot write the trace");
+      return 2;
+    }
+    TraceWriteHeader(trace);
+  }
+  gGameOptions.traceFile = trace;
+  while (GameFrame()) {
+  }
+  GameShutdown();
+  gGameOptions.traceFile = nullptr;
+  stop();
+
+  if (trace && !toolcli::closeWritten(trace)) {
     fail(options.trace + ": writing the trace failed");
     return 1;
   }

@@ -71,10 +71,13 @@ TEST_F(FailingWrites, AnOutputIsNeverAnotherFileOfTheRun) {
        "is the same file as --input"},
       {replay + "--frames 5 --trace " + path("t.png") + " --capture 2:" + path("t.png"),
        "is the same file as"},
-      {game + "--record " + path("rec.txt") + " --trace " + path("rec.txt"),
-       "--record " + path("rec.txt") + " is the same file as --trace"},
   };
-  if (!linked) {
+  // The game's messages reach a console on Linux only (on Windows it is a windowed program).
+  if (!testsupport::kWindows) {
+    cases.push_back({game + "--record " + path("rec.txt") + " --trace " + path("rec.txt"),
+                     "--record " + path("rec.txt") + " is the same file as --trace"});
+  }
+  if (!linked && !testsupport::kWindows) {
     cases.push_back({game + "--record " + path("rec.txt") + " --trace " + path("link.txt"),
                      "is the same file as --trace"});
   }

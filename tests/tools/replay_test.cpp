@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/portable.h"
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
 
@@ -121,6 +122,25 @@ TEST_F(Replay, BadInputLinesNameTheFileAndLine) {
     EXPECT_EQ(run.exitCode, 2) << c.text << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.text << run.output;
   }
+}
+
+// A device never ends and is refused before reading; a line far too long for an input line
+// is refused without reading the rest of it or echoing it; a byte order mark before the first
+// line (some editors write one) is no part of it.
+TEST_F(Replay, InputThatIsNoTextFileOrEndlessIsRefused) {
+  const ToolRun device = replay(common() + " --frames 5 --input " + testsupport::kNullDevice);
+  EXPECT_EQ(device.exitCode, 2) << device.output;
+  EXPECT_NE(device.output.find("not a regular file"), std::string::npos) << device.output;
+
+  const fs::path longLine = write("long.txt", "5 " + std::string(1 << 20, '1') + "\n");
+  const ToolRun tooLong = replay(common() + " --frames 5 --input " + longLine.string());
+  EXPECT_EQ(tooLong.exitCode, 2) << tooLong.output.substr(0, 200);
+  EXPECT_NE(tooLong.output.find("long.txt:1: longer than 4096 bytes"), std::string::npos);
+  EXPECT_LT(tooLong.output.size(), 1000u);
+
+  const fs::path marked = write("marked.txt", "\xEF\xBB\xBF" "5 0\n");
+  const ToolRun bom = replay(common() + " --no-draw --input " + marked.string());
+  EXPECT_EQ(bom.exitCode, 0) << bom.output;
 }
 
 TEST_F(Replay, SameSeedAndInputGiveTheSameTrace) {

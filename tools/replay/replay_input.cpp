@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/file_kind.h"
+
 namespace replay {
 
 namespace {
@@ -40,6 +42,25 @@ bool parseHexMask(std::string text, uint32_t* out) {
   return true;
 }
 
+// An input line is a few words; the longest sensible one is far shorter than this.
+constexpr size_t kMaxLineBytes = 4096;
+constexpr long long kMaxLines = 10000000;
+
+// The next line without its newline, reading at most kMaxLineBytes + 1 bytes of it (the rest
+// of a longer line is left unread). False at the end of the input.
+bool readLine(std::istream& in, std::string* line) {
+  line->clear();
+  std::streambuf* buffer = in.rdbuf();
+  int c = buffer->sbumpc();
+  if (c == std::char_traits<char>::eof()) return false;
+  while (c != std::char_traits<char>::eof() && c != '\n') {
+    line->push_back(static_cast<char>(c));
+    if (line->size() > kMaxLineBytes) break;
+    c = buffer->sbumpc();
+  }
+  return true;
+}
+
 }  // namespace
 
 long long InputFile::frames() const {
@@ -55,16 +76,34 @@ bool readInputFile(const std::string& path, InputFile* input, std::string* error
     *error = path + ": is a folder, not an input file";
     return false;
   }
-  std::ifstream in(path);
+  // A device (/dev/zero, NUL) never ends and is refused, as the loaders refuse one. A pipe is
+  // allowed: feeding a generated input straight into the replay is what the option is for; the
+  // bounds on a line and on the lines keep an endless one from filling the memory.
+  if (!mirage::notARegularFile(path).empty() && !std::filesystem::is_fifo(path, ec)) {
+    *error = path + ": not a regular file, not an input file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = path + ": cannot open the input file";
     return false;
   }
   std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
+  long long lineNo = 0;
+  while (readLine(in, &line)) {
     ++lineNo;
+    if (line.size() > kMaxLineBytes) {
+      *error = path + ":" + std::to_string(lineNo) + ": longer than " +
+               std::to_string(kMaxLineBytes) + " bytes, not an input line";
+      return false;
+    }
+    if (lineNo > kMaxLines) {
+      *error = path + ": more than " + std::to_string(kMaxLines) + " lines";
+      return false;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Some editors begin a UTF-8 text with an invisible byte order mark.
+    if (lineNo == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     std::istringstream words(line);
     std::string count, mask, word;
     if (!(words >> count) || count[0] == '#') continue;

@@ -8,6 +8,7 @@
 
 #include "platform/core/file_kind.h"
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/model/model_data.h"
 #include "platform/model/mqo/mqo_reader.h"
 #include "platform/model/xfile/x_reader.h"
@@ -96,8 +97,8 @@ void loadTextures(ModelData& model) {
       loaded[m.textureName] = m.texture;
     } else {
       failed[m.textureName] = true;
-      logFailure("%s: texture %s: %s; drawn untextured", model.file.c_str(), m.textureName.c_str(),
-              error.c_str());
+      logFailure("%s: texture %s: %s; drawn untextured", model.file.c_str(),
+                 shortened(m.textureName).c_str(), error.c_str());
     }
   }
 }

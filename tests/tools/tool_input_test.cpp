@@ -134,7 +134,7 @@ TEST_F(ToolInput, Replay) {
   const std::string assets = " --assets " + dir_.string() + " --frames 3";
   write("garbage.txt", std::string("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0", 10) + "\n");
   write("nul-byte.txt", std::string("5 10\0 shift\n", 12));
-  write("long.txt", "1 " + std::string(100000, 'f') + "\n");
+  write("long.txt", "1 " + std::string(4000, 'f') + "\n");
   write("count19.txt", "9999999999999999999 10\n");
   check("replay/mirage-replay",
         {
@@ -143,7 +143,10 @@ TEST_F(ToolInput, Replay) {
              "garbage.txt:1: COUNT must be a whole number of frames from 1, not '\\x7fELF\\x02"},
             {assets + " --input " + path("count19.txt"), "", 2, "count19.txt:1: COUNT must be"},
             {assets + " --input " + path("nul-byte.txt"), "", 2, "nul-byte.txt:1: MASK must be"},
-            {assets + " --input " + path("long.txt"), "", 2, "long.txt:1: MASK must be"},
+            // The word is quoted by its first 60 bytes.
+            {assets + " --input " + path("long.txt"), "", 2,
+             "long.txt:1: MASK must be a hexadecimal number of up to 8 digits, not '" +
+                 std::string(60, 'f') + "...'\n"},
             {assets + " --trace " + dir_.string(), "", 2, "is a folder, not a file"},
             {" --assets " + kFloorWall + " --frames 3", "", 2, "is a file, not a folder"},
             {assets + " --frames 4", "", 2, "--frames: At Most 1 required but received 2"},

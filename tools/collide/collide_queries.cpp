@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/collision/collision_data.h"
+#include "platform/core/printable.h"
 #include "platform/model/model_data.h"
 #include "platform/platform.h"
 
@@ -29,7 +30,7 @@ bool readNumbers(const std::vector<std::string>& words, size_t count, float* val
     errno = 0;
     const float v = std::strtof(w.c_str(), &end);
     if (end == w.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) {
-      *reason = "not a number: '" + w + "'";
+      *reason = "not a number: '" + mirage::shortened(w) + "'";
       return false;
     }
     values[i] = v;

@@ -55,8 +55,8 @@ void printError(const std::string& tool, const std::string& message) {
 }
 
 CLI::Validator wholeNumber(long long low, long long high) {
-  const std::string range = "a whole number from " + std::to_string(low) + " to " +
-                            std::to_string(high);
+  const std::string range =
+      "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
   return CLI::Validator(
       [low, high, range](std::string& text) -> std::string {
         const bool digits = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
@@ -64,7 +64,7 @@ CLI::Validator wholeNumber(long long low, long long high) {
         const std::string value = first == text.npos ? "0" : text.substr(first);
         // Past 19 digits the number is out of any range we take (and of long long).
         if (!digits || value.size() > 18 || std::stoll(value) < low || std::stoll(value) > high)
-          return "needs " + range + ", not '" + text + "'";
+          return "needs " + range + ", not '" + mirage::shortened(text) + "'";
         text = value;
         return {};
       },

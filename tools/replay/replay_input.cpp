@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/file_kind.h"
+#include "platform/core/printable.h"
 
 namespace replay {
 
@@ -124,7 +125,8 @@ bool readInputFile(const std::string& path, InputFile* input, std::string* error
       continue;
     }
     if (!parseNumber(count, 1, 100000000, &n)) {
-      *error = where + "COUNT must be a whole number of frames from 1, not '" + count + "'";
+      *error = where + "COUNT must be a whole number of frames from 1, not '" +
+               mirage::shortened(count) + "'";
       return false;
     }
     InputSpan span{static_cast<int>(n), 0, false, false, 0};
@@ -133,15 +135,17 @@ bool readInputFile(const std::string& path, InputFile* input, std::string* error
       return false;
     }
     if (!parseHexMask(mask, &span.mask)) {
-      *error = where + "MASK must be a hexadecimal number of up to 8 digits, not '" + mask + "'";
+      *error = where + "MASK must be a hexadecimal number of up to 8 digits, not '" +
+               mirage::shortened(mask) + "'";
       return false;
     }
     bool turnGiven = false;
     while (words >> word) {
       if (word.rfind("turn=", 0) == 0) {
         if (turnGiven || !parseHexMask(word.substr(5), &span.turn) || (span.turn & ~0xFu)) {
-          *error = where + "expected one 'turn=BITS' with BITS the camera turn (hex, 0 to f), not '" +
-                   word + "'";
+          *error = where +
+                   "expected one 'turn=BITS' with BITS the camera turn (hex, 0 to f), not '" +
+                   mirage::shortened(word) + "'";
           return false;
         }
         turnGiven = true;
@@ -149,12 +153,12 @@ bool readInputFile(const std::string& path, InputFile* input, std::string* error
       }
       bool* key = word == "shift" ? &span.shift : word == "escape" ? &span.escape : nullptr;
       if (!key) {
-        *error = where + "expected 'shift', 'escape' or 'turn=BITS' after the mask, not '" + word +
-                 "'";
+        *error = where + "expected 'shift', 'escape' or 'turn=BITS' after the mask, not '" +
+                 mirage::shortened(word) + "'";
         return false;
       }
       if (*key) {
-        *error = where + "'" + word + "' given twice";
+        *error = where + "'" + mirage::shortened(word) + "' given twice";
         return false;
       }
       *key = true;

@@ -1,5 +1,6 @@
 #include "replay_options.h"
 
+#include "platform/core/printable.h"
 #include "tools/common/command_line.h"
 
 namespace replay {
@@ -32,10 +33,11 @@ CLI::Validator frameAndFile() {
       [frameNumber, file](std::string& capture) -> std::string {
         const size_t colon = capture.find(':');
         if (colon == std::string::npos || colon + 1 >= capture.size())
-          return "needs FRAME:FILE.png, not '" + capture + "'";
+          return "needs FRAME:FILE.png, not '" + mirage::shortened(capture) + "'";
         std::string frame = capture.substr(0, colon), path = capture.substr(colon + 1);
         if (!frameNumber(frame).empty())
-          return "needs FRAME:FILE.png with a frame from 1, not '" + capture + "'";
+          return "needs FRAME:FILE.png with a frame from 1, not '" + mirage::shortened(capture) +
+                 "'";
         if (const std::string problem = file(path); !problem.empty()) return problem;
         capture = frame + ":" + path;
         return {};
@@ -51,7 +53,8 @@ int parseOptions(int argc, char** argv, Options* o) {
   bool noDraw = false;
   app.add_option("--assets", o->assets)->required()->check(toolcli::existingFolder());
   app.add_option("--frames", o->frames)->check(toolcli::wholeNumber(0, 100000000));
-  CLI::Option* seed = app.add_option("--seed", o->seed)->check(toolcli::wholeNumber(0, 4294967295LL));
+  CLI::Option* seed =
+      app.add_option("--seed", o->seed)->check(toolcli::wholeNumber(0, 4294967295LL));
   app.add_option("--input", o->input)->check(CLI::ExistingFile);
   app.add_option("--trace", o->trace)->check(toolcli::fileToWrite());
   app.add_option("--capture", captures)->check(frameAndFile());
@@ -61,7 +64,8 @@ int parseOptions(int argc, char** argv, Options* o) {
 
   o->seedGiven = seed->count() > 0;
   if (o->frames < 0 && o->input.empty())
-    return toolcli::refuse(app, kUsage, "--frames is required (or an --input file, whose frames it then runs)");
+    return toolcli::refuse(app, kUsage,
+                           "--frames is required (or an --input file, whose frames it then runs)");
   o->draw = !noDraw;
   if (!o->draw && !captures.empty())
     return toolcli::refuse(app, kUsage, "--capture needs the frames drawn; drop --no-draw");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/printable.h"
 #include "platform/model/mqo/mqo_geometry.h"
 #include "platform/model/mqo/mqo_lines.h"
 
@@ -20,7 +21,7 @@ class Reader {
     lines_.next(&line);  // "Metasequoia Document", checked by the caller
     if (!lines_.next(&line)) lines_.fail("missing the Format line");
     if (!(equalsNoCase(line, "Format Text Ver 1.0") || equalsNoCase(line, "Format Text Ver 1.1")))
-      lines_.fail("unsupported format '" + std::string(line) + "' (Format Text Ver 1.0 or 1.1)");
+      lines_.fail("unsupported format '" + shortened(line) + "' (Format Text Ver 1.0 or 1.1)");
     while (lines_.next(&line)) {
       if (line.empty()) continue;
       Fields f(line);
@@ -53,7 +54,8 @@ class Reader {
     int depth = 1;
     std::string_view line;
     while (depth > 0) {
-      if (!lines_.next(&line)) lines_.fail("unexpected end of file inside '" + name + "'");
+      if (!lines_.next(&line))
+        lines_.fail("unexpected end of file inside '" + shortened(name) + "'");
       if (closesChunk(line))
         --depth;
       else if (opensChunk(line))

@@ -79,7 +79,10 @@ void logClose() {
 
 namespace {
 
+bool gQuiet = false;
+
 void writeLine(const char* format, va_list args, bool alsoStderr) {
+  if (gQuiet) return;
   char buffer[2048];
   std::vsnprintf(buffer, sizeof buffer, format, args);
   // A line may quote a file's own bytes (a bad token, a name): shown escaped, never raw.
@@ -92,6 +95,11 @@ void writeLine(const char* format, va_list args, bool alsoStderr) {
 }
 
 }  // namespace
+
+void logQuiet() {
+  logClose();
+  gQuiet = true;
+}
 
 void logLine(const char* format, ...) {
   va_list args;

@@ -7,6 +7,9 @@ namespace mirage {
 // $XDG_STATE_HOME/mirage/ (~/.local/state/mirage/), saying so on stderr. Called by libInit.
 void logOpen(const char* path = "Log.txt");
 void logClose();
+// Drops every line from here on, Log.txt's and stderr's (the fuzz targets: a damaged model
+// names thousands of textures that are not there, which would bury the fuzzer's own output).
+void logQuiet();
 // Appends one line (a newline is added). Before logOpen, lines go to stderr only.
 void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a failure the player should see (a file that does not load): also on stderr.

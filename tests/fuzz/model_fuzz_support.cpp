@@ -50,7 +50,7 @@ std::vector<uint8_t> asMqo(const uint8_t* data, size_t size) {
   return withHeader("Metasequoia Document\n", data, size);
 }
 
-void quietLog() { logOpen("/dev/null"); }
+void quietLog() { logQuiet(); }
 
 bool exerciseModel(const std::vector<uint8_t>& file, std::string* error) {
   std::shared_ptr<ModelData> model =

@@ -140,8 +140,10 @@ constexpr uint64_t kMaxCollisionEntries = uint64_t(1) << 24;
 // Builds the data over `triangles` with a grid of nx x ny x nz cells spanning their bounds.
 // Null, with the reason, when a cell count is below 1, the grid would have too many cells or
 // its lists too many entries.
+// `maxEntries` lowers the bound (the fuzz targets, which must stay fast).
 std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle> triangles, int nx,
-                                                  int ny, int nz, std::string* reason = nullptr);
+                                                  int ny, int nz, std::string* reason = nullptr,
+                                                  uint64_t maxEntries = kMaxCollisionEntries);
 
 // Grid cell of a coordinate along one axis (0 x, 1 y, 2 z), clamped into the grid. The
 // builder and the queries both use this one function, so they always agree on the cell.

@@ -52,7 +52,8 @@ void CellLists::set(size_t i, const CellItem& item) {
 }
 
 std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle> triangles, int nx,
-                                                  int ny, int nz, std::string* reason) {
+                                                  int ny, int nz, std::string* reason,
+                                                  uint64_t maxEntries) {
   std::string unused;
   std::string& why = reason ? *reason : unused;
   if (nx < 1 || ny < 1 || nz < 1) {
@@ -177,9 +178,9 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
     }
     entries += covered;
   }
-  if (entries > kMaxCollisionEntries) {
+  if (entries > maxEntries) {
     why = "the collision grid would need " + std::to_string(entries) + " entries, more than the " +
-          std::to_string(kMaxCollisionEntries) + " it may hold";
+          std::to_string(maxEntries) + " it may hold";
     return nullptr;
   }
 

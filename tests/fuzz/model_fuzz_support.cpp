@@ -12,6 +12,10 @@ namespace mirage::fuzz {
 
 namespace {
 
+// Lists near the game's bound take seconds to fill under the sanitizers; a smaller bound keeps
+// every input fast and still reaches the refusal.
+constexpr uint64_t kFuzzCollisionEntries = uint64_t(1) << 20;
+
 bool hasXHeader(const uint8_t* data, size_t size) {
   return size >= 16 && std::memcmp(data, "xof ", 4) == 0;
 }
@@ -87,7 +91,7 @@ bool exerciseModel(const std::vector<uint8_t>& file, std::string* error) {
   std::vector<CollisionTriangle> triangles;
   if (gatherCollisionTriangles(instance, -1, triangles)) {
     std::shared_ptr<CollisionData> collision =
-        buildCollisionData(std::move(triangles), 32, 8, 32);
+        buildCollisionData(std::move(triangles), 32, 8, 32, nullptr, kFuzzCollisionEntries);
     if (collision) {
       PolyHitList hits = querySphere(*collision, -1, Vec3{0, 0, 0}, 500);
       freeHitList(&hits);

@@ -130,7 +130,9 @@ TEST_F(Replay, BadInputLinesNameTheFileAndLine) {
 TEST_F(Replay, InputThatIsNoTextFileOrEndlessIsRefused) {
   const ToolRun device = replay(common() + " --frames 5 --input " + testsupport::kNullDevice);
   EXPECT_EQ(device.exitCode, 2) << device.output;
-  EXPECT_NE(device.output.find("not a regular file"), std::string::npos) << device.output;
+  // Windows' NUL is refused earlier, by the command line: it is no file there at all.
+  const char* refused = testsupport::kWindows ? "File does not exist: NUL" : "not a regular file";
+  EXPECT_NE(device.output.find(refused), std::string::npos) << device.output;
 
   const fs::path longLine = write("long.txt", "5 " + std::string(1 << 20, '1') + "\n");
   const ToolRun tooLong = replay(common() + " --frames 5 --input " + longLine.string());

@@ -12,9 +12,12 @@
 namespace {
 
 const char* const kUsage =
-    "usage: mirage [--fullscreen] [--seed S] [--record FILE] [--trace FILE] [--mute]\n"
-    "              [--volume 0-100]\n"
+    "usage: mirage [--fullscreen] [--no-marker] [--no-settings] [--seed S] [--record FILE]\n"
+    "              [--trace FILE] [--mute] [--volume 0-100]\n"
     "  --fullscreen    start full screen (F11 or Alt+Enter switch at any time)\n"
+    "  --no-marker     no ring under the player's feet\n"
+    "  --no-settings   start from the default settings and keep none (the window's place\n"
+    "                  and size, full screen, the ring, the key bindings: see the README)\n"
     "  --seed S        seed of the random numbers (0..4294967295; default: the clock)\n"
     "  --record FILE   write the seed and every frame's input, for mirage-replay --input\n"
     "  --trace FILE    write the player, the wanderers and the camera after every frame, as\n"
@@ -24,7 +27,8 @@ const char* const kUsage =
     "  --version       print the version and stop\n"
     "Controls: arrows or W/A/S/D run, Z or Space jump, Shift or C with the arrows turns the\n"
     "camera (so do the mouse with its right button held and the pad's right stick), P or\n"
-    "the pad's Start pause, M mutes, F11 or Alt+Enter full screen, Escape quits.\n";
+    "the pad's Start pause, M mutes, F11 or Alt+Enter full screen, F1 or H the help card, F3\n"
+    "the steps and pictures a second, Escape quits.\n";
 
 }  // namespace
 
@@ -39,6 +43,9 @@ int GameCommandLine(int argc, char** argv) {
   app.add_option("--record", record)->check(toolcli::fileToWrite());
   app.add_option("--trace", trace)->check(toolcli::fileToWrite());
   app.add_flag("--fullscreen", gGameOptions.fullscreen);
+  bool noMarker = false, noSettings = false;
+  app.add_flag("--no-marker", noMarker);
+  app.add_flag("--no-settings", noSettings);
   app.add_flag("--version", version);
   app.add_flag("--mute", mute);
   app.add_option("--volume", volume)->check(toolcli::wholeNumber(0, 100));
@@ -48,6 +55,8 @@ int GameCommandLine(int argc, char** argv) {
     return 0;
   }
 
+  if (noMarker) gGameOptions.marker = false;
+  if (noSettings) useSettings(0);
   if (seedOption->count() > 0) setRandomSeed(seed);
   setMasterVolume(static_cast<float>(volume) / 100.0f);
   if (mute) setSoundMuted(1);

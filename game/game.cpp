@@ -17,6 +17,7 @@ namespace {
 // The shadow and the camouflage's picture and shaders: only drawing uses them.
 void LoadLooks() {
   gGame.shadowImage = loadImage("Shadow.tga", 0);
+  gGame.markerImage = loadImage("Marker.tga", 0);
   gGame.camoScreen = createScreen(512, 512, 0);
   gGame.camoVertexShader = loadVertexShader("SkinMesh4_OpticalCamouflageVS.vso");
   gGame.camoPixelShader = loadPixelShader("SkinMesh4_OpticalCamouflagePS.pso");
@@ -28,6 +29,9 @@ int GameStartup() {
   setWindowed(gGameOptions.fullscreen ? 0 : 1);
   if (libInit() < 0) return -1;
   gGame = Game{};
+  // The ring may be off by the player's settings as well as by the command line.
+  const char* marker = getSetting("marker");
+  if (marker && marker[0] == '0') gGameOptions.marker = false;
   LoadLooks();
   GameStartWorld(&GameOwnFiles);
   setDrawTarget(DrawTargetBackBuffer);
@@ -95,6 +99,7 @@ void GameShutdown() {
   SoundCuesEnd();
   GameEndWorld();
   deleteImage(gGame.shadowImage, 0);
+  deleteImage(gGame.markerImage, 0);
   libEnd();
 }
 

@@ -28,6 +28,7 @@ struct Game {
   // Handles of what start-up loaded (-1: not loaded).
   int32_t actorModel = -1;  // the character every actor duplicates
   int32_t shadowImage = -1;
+  int32_t markerImage = -1;  // the player's ring
   int32_t camoScreen = -1;  // the off-screen picture the camouflage shader samples
   int32_t camoVertexShader = -1;
   int32_t camoPixelShader = -1;
@@ -52,6 +53,7 @@ extern Game gGame;
 // Chosen before start-up: open the window full screen; write the trace of every frame here.
 struct GameOptions {
   bool fullscreen = false;
+  bool marker = true;  // the ring under the player's feet
   FILE* traceFile = nullptr;
 };
 

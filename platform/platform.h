@@ -158,6 +158,14 @@ int recordInput(const char* file);
 // say so), else 0.
 int recordInputFailed();
 
+// The player's settings, kept in settings.ini between runs (see the README for the names).
+// Before libInit: 0 starts from the defaults and writes nothing (mirage --no-settings).
+int useSettings(int on);
+// A setting's kept value as text, or null when there is none (the default holds).
+const char* getSetting(const char* name);
+// Keeps a value and writes the file; -1 for an unknown name or a value it may not have.
+int setSetting(const char* name, const char* value);
+
 // ---------------------------------------------------------------------------
 // Models, animation, pose
 // ---------------------------------------------------------------------------
@@ -176,6 +184,10 @@ Mat4 getFrameLocalMatrix(int model, int frame);  // identity for a bad handle or
 int setFrameUserMatrix(int model, int frame, Mat4 m);
 int setModelPosition(int model, Vec3 pos);
 int setModelRotation(int model, Vec3 angles);  // radians about X, Y, Z
+// 1 (the default) draws the model as it is; below 1 every mesh is blended over what lies
+// behind it by that much, writing no depth; 0 draws nothing. Drawing only: no collision or
+// pose reads it. Clamped to 0..1.
+int setModelOpacity(int model, float opacity);
 
 int loadImage(const char* file, int flags);  // TGA, PNG, BMP, JPEG; flags 0
 int deleteImage(int image, int flags);

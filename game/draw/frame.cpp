@@ -28,6 +28,7 @@ void DrawCharacters() {
   useVertexShader(gGame.camoVertexShader);
   usePixelShader(gGame.camoPixelShader);
   bindShaderTexture(0, gGame.camoScreen);
+  setModelOpacity(gGame.player.model, PlayerOpacity(gGame.camEye, &gGame.player));
   drawModel(gGame.player.model);
   for (const Wanderer& w : gGame.wanderers) drawModel(w.actor.model);
   bindShaderTexture(0, -1);
@@ -37,6 +38,7 @@ void DrawCharacters() {
 void DrawShadows() {
   DrawActorShadow(&gGame.player);
   for (const Wanderer& w : gGame.wanderers) DrawActorShadow(&w.actor);
+  if (gGameOptions.marker) DrawPlayerMarker();
 }
 
 void DrawFrame() {

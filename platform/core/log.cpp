@@ -72,6 +72,22 @@ void logOpen(const char* path) {
                reason.c_str());
 }
 
+void logOpenInStateFolder() {
+  logClose();
+  const std::filesystem::path folder = stateFolder();
+  if (!folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path path = folder / "Log.txt";
+    gLogFile = std::fopen(path.string().c_str(), "w");
+    if (gLogFile) {
+      std::fprintf(stderr, "mirage: the log is %s\n", path.string().c_str());
+      return;
+    }
+  }
+  logOpen();
+}
+
 void logClose() {
   if (gLogFile) std::fclose(gLogFile);
   gLogFile = nullptr;

@@ -6,6 +6,10 @@ namespace mirage {
 // Truncates (or creates) the log in the working folder, or, when that cannot be written, in
 // $XDG_STATE_HOME/mirage/ (~/.local/state/mirage/), saying so on stderr. Called by libInit.
 void logOpen(const char* path = "Log.txt");
+// Log.txt in the player's state folder ($XDG_STATE_HOME/mirage, else ~/.local/state/mirage;
+// %LOCALAPPDATA%\mirage on Windows), stderr naming it once; the working folder's when there
+// is no such folder or it cannot be written.
+void logOpenInStateFolder();
 void logClose();
 // Drops every line from here on, Log.txt's and stderr's (the fuzz targets: a damaged model
 // names thousands of textures that are not there, which would bury the fuzzer's own output).

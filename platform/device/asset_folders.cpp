@@ -74,6 +74,18 @@ std::string lookedIn(const std::string& searched) {
   return searched.empty() ? std::string() : " (looked in " + searched + ")";
 }
 
+bool assetsFromInstalledPrefix() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  // The game's character marks a folder of its assets.
+  const fs::path marker = "DxChara.x";
+  if (isFile(marker)) return false;
+  const std::vector<fs::path> folders = otherFolders();
+  return folders.size() == 2 && !isFile(folders[0] / marker) && isFile(folders[1] / marker);
+#endif
+}
+
 void assetFoldersReset() {
   foldersLogged().clear();
 }

@@ -16,4 +16,8 @@ std::string lookedIn(const std::string& searched);
 // Forgets the folders already logged (libInit: a new Log.txt).
 void assetFoldersReset();
 
+// True when the game's assets come from the installed data folder (share/mirage beside bin/),
+// not from the working folder or the program's own: an installed game, started anywhere.
+bool assetsFromInstalledPrefix();
+
 }  // namespace mirage

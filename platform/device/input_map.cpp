@@ -1,5 +1,7 @@
 #include "platform/device/input_map.h"
 
+#include "platform/core/settings.h"
+
 namespace mirage {
 
 namespace {
@@ -108,6 +110,41 @@ constexpr KeyBit kKeyBits[] = {
 };
 
 }  // namespace
+
+namespace {
+
+uint8_t gBound[256];
+bool gBindingsReady = false;
+
+}  // namespace
+
+void clearKeyBindings() {
+  for (int i = 0; i < 256; ++i) gBound[i] = static_cast<uint8_t>(i);
+  gBindingsReady = true;
+}
+
+void bindKey(int scanCode, int actsAs) {
+  if (!gBindingsReady) clearKeyBindings();
+  if (scanCode <= 0 || scanCode > 0xFF || actsAs <= 0 || actsAs > 0xFF) return;
+  gBound[scanCode] = static_cast<uint8_t>(actsAs);
+}
+
+int boundKey(int scanCode) {
+  if (!gBindingsReady || scanCode <= 0 || scanCode > 0xFF) return scanCode;
+  return gBound[scanCode];
+}
+
+void bindKeysFromSettings() {
+  clearKeyBindings();
+  struct Action {
+    const char* setting;
+    int key;
+  };
+  const Action actions[] = {{"key.up", 0xC8},   {"key.down", 0xD0}, {"key.left", 0xCB},
+                            {"key.right", 0xCD}, {"key.jump", 0x2C}, {"key.camera", 0x2A}};
+  for (const Action& a : actions)
+    if (const char* name = settingValue(a.setting)) bindKey(keyByName(name), a.key);
+}
 
 int scanCodeFromSdl(SDL_Scancode scancode) {
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;

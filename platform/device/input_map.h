@@ -15,6 +15,16 @@ using KeyState = std::array<bool, 256>;
 // DirectInput scan code of an SDL scancode, 0 for keys that have none.
 int scanCodeFromSdl(SDL_Scancode scancode);
 
+// The player's key bindings: a bound key acts as the key of the action it is bound to (the
+// Up arrow for "up", Z for "jump", left Shift for "camera" ...); every other key acts as
+// itself. The window's devices pass each key through boundKey.
+void bindKey(int scanCode, int actsAs);
+void clearKeyBindings();
+int boundKey(int scanCode);
+// Binds the keys the settings name (key.up, key.down, key.left, key.right, key.jump,
+// key.camera), after clearing the bindings before.
+void bindKeysFromSettings();
+
 // The keys as each frame sees them: held, or pressed and released since the frame before (a
 // tap between two frames is seen held for one frame). Key events come in through key();
 // nextFrame() starts the next frame's gathering.

@@ -8,6 +8,7 @@
 #include "platform/core/heap.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/settings.h"
 #include "platform/device/asset_folders.h"
 #include "platform/device/device.h"
 #include "platform/device/input_record.h"
@@ -50,7 +51,8 @@ void countStep() {
 
 void countPicture() {
   if (!gRate.shown) return;
-  ++gRate.pictures;
+  // A step left undrawn to catch up with the clock shows no picture.
+  if (!mirage::gfxFrameUndrawn()) ++gRate.pictures;
   const auto now = std::chrono::steady_clock::now();
   const auto elapsed = now - gRate.secondStart;
   if (elapsed < std::chrono::seconds(1)) return;
@@ -80,8 +82,21 @@ int setWindowed(int windowed) {
 
 int libInit() {
   if (gDevice) return 0;
-  mirage::logOpen();
+  // The installed game keeps its log with the player's state, not in whatever folder it was
+  // started from; a build or a folder of assets keeps it beside them.
+  const bool onWindow = !mirage::scriptDeviceEnabled();
+  if (onWindow && mirage::assetsFromInstalledPrefix())
+    mirage::logOpenInStateFolder();
+  else
+    mirage::logOpen();
   mirage::assetFoldersReset();
+  // The player's settings belong to the window; tests and tools on the script device start
+  // from the defaults whatever the machine's player has chosen.
+  if (onWindow)
+    mirage::settingsLoad();
+  else
+    mirage::settingsClear();
+  mirage::bindKeysFromSettings();
 #ifdef __EMSCRIPTEN__
   const mirage::DeviceBackend& window = mirage::webDevice();
 #else
@@ -185,7 +200,7 @@ int readCameraTurn() {
 int present() {
   if (!gDevice) return -1;
   countPicture();
-  if (gRate.shown) mirage::gfxDrawCornerLine(gRate.text);
+  if (gRate.shown && !mirage::gfxFrameUndrawn()) mirage::gfxDrawCornerLine(gRate.text);
   gDevice->present();
   mirage::heapFrameShown();
   return 0;

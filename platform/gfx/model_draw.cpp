@@ -297,6 +297,7 @@ int drawModel(int model) {
   const GfxState& g = gfx();
   ModelInstance* instance = modelFromHandle(model);
   if (!g.ready || !instance || !instance->data) return -1;
+  if (instance->opacity <= 0) return 0;
   const ModelData& data = *instance->data;
   GpuModel& gpu = gpuModelFor(instance->data);
 
@@ -305,13 +306,22 @@ int drawModel(int model) {
   const Mat4 placement = modelPlacement(*instance);
   static std::vector<Mat4> palette;
 
+  // A faded model covers what is behind it by its opacity, every mesh alike, and hides
+  // nothing drawn after it.
+  const bool faded = instance->opacity < 1;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
+  glDepthMask(faded ? GL_FALSE : GL_TRUE);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (faded) {
+    glBlendColor(0, 0, 0, instance->opacity);
+    glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ONE,
+                        GL_ONE_MINUS_CONSTANT_ALPHA);
+  } else {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
 
   const bool palettePerModel = drawSavings().palettePerModel;
   DrawCounts& counts = drawCounts();
@@ -319,7 +329,7 @@ int drawModel(int model) {
   const Material plain;
   for (int pass = 0; pass < 2; ++pass) {
     const bool transparentPass = pass == 1;
-    if (transparentPass)
+    if (transparentPass || faded)
       glEnable(GL_BLEND);
     else
       glDisable(GL_BLEND);
@@ -377,5 +387,6 @@ int drawModel(int model) {
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
   return 0;
 }

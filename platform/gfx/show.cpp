@@ -66,8 +66,12 @@ void gfxShowNotice(int windowWidth, int windowHeight, const char* line) {
   const int size = windowHeight / 20;
   int width = 0, height = 0;
   if (overlayMeasure(line, size, &width, &height)) {
-    overlayText(windowWidth, windowHeight, (windowWidth - width) / 2, (windowHeight - height) / 2,
-                line, packColor(255, 255, 255, 255), size);
+    // On a darker band of its own, so that it reads over whatever the picture holds there.
+    const int top = (windowHeight - height) / 2;
+    overlayFill(windowWidth, windowHeight, TargetRect{0, top - height, windowWidth, top + 2 * height},
+                packColor(0, 0, 0, 170));
+    overlayText(windowWidth, windowHeight, (windowWidth - width) / 2, top, line,
+                packColor(255, 255, 255, 255), size);
   }
   backToTarget();
 }

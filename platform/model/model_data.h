@@ -121,6 +121,7 @@ struct ModelInstance {
   std::shared_ptr<const ModelData> data;
   Vec3 position{0, 0, 0};
   Vec3 rotation{0, 0, 0};
+  float opacity = 1;                    // how much of the model covers what lies behind it
   std::vector<Attachment> attachments;  // slot = attach index
   std::vector<uint8_t> hasUserMatrix;   // per frame
   std::vector<Mat4> userMatrix;         // per frame

@@ -191,3 +191,11 @@ int setModelRotation(int model, Vec3 angles) {
   inst->rotation = angles;
   return 0;
 }
+
+int setModelOpacity(int model, float opacity) {
+  ModelInstance* inst = modelFromHandle(model);
+  if (!inst) return -1;
+  // NaN counts as gone, as any value below 0.
+  inst->opacity = opacity >= 1 ? 1 : opacity > 0 ? opacity : 0;
+  return 0;
+}

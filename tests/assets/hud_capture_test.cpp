@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "asset_support.h"
+#include "game/draw/frame.h"
 #include "game/game.h"
 #include "game/hud/help_card.h"
 #include "platform/core/random.h"
@@ -115,6 +117,106 @@ TEST(HudCapture, F3ShowsTheRateLineAndTakesItAway) {
   EXPECT_EQ(ofColour(p.at(5), kCorner, 255, 255, 160), 0);
   EXPECT_GT(ofColour(p.at(20), kCorner, 255, 255, 160), 50);
   EXPECT_EQ(ofColour(p.at(35), kCorner, 255, 255, 160), 0);
+}
+
+}  // namespace
+
+namespace {
+
+bool isMarker(const uint8_t* p) {
+  return p[0] > 150 && p[2] > 120 && p[1] < 110 && p[0] - p[1] > 90 && p[2] - p[1] > 70;
+}
+
+struct Found {
+  int count = 0;
+  int left = 640, top = 480, right = -1, bottom = -1;
+};
+
+Found markerPixels(const std::vector<uint8_t>& p) {
+  Found f;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (isMarker(&p[(static_cast<size_t>(y) * 640 + x) * 4])) {
+        ++f.count;
+        f.left = std::min(f.left, x), f.right = std::max(f.right, x);
+        f.top = std::min(f.top, y), f.bottom = std::max(f.bottom, y);
+      }
+  return f;
+}
+
+TEST(HudCapture, TheMarkerIsUnderThePlayerAndNowhereElse) {
+  // The card put away, the player standing at the start, the camera behind it; then turned.
+  auto input = [](int frame) {
+    if (frame == 1) gHelpCard.fadeFrames = HelpCardFadeFrames;
+    mirage::scriptSetKey(KeyLeftShift, frame > 30 && frame <= 50);
+    mirage::scriptSetKey(KeyLeft, frame > 30 && frame <= 50);
+  };
+  const Frames on = play(60, {20, 60}, input);
+  gGameOptions.marker = false;
+  const Frames off = play(60, {20, 60}, input);
+  gGameOptions.marker = true;
+  for (int frame : {20, 60}) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(markerPixels(off.at(frame)).count, 0) << "nothing else has the marker's colour";
+    const Found f = markerPixels(on.at(frame));
+    EXPECT_GT(f.count, 300);
+    // Around the player's feet: the middle of the picture, below its centre.
+    EXPECT_GT(f.left, 200);
+    EXPECT_LT(f.right, 440);
+    EXPECT_GT(f.top, 280);
+    EXPECT_LT(f.bottom, 440);
+  }
+}
+
+// Pixels that differ between the frame as drawn and the same frame without the player's body
+// (its shadow and marker stay where they are).
+double playerShare(Vec3 eye, Vec3 target) {
+  std::vector<uint8_t> with, without;
+  int w = 0, h = 0;
+  gGame.camEye = eye;
+  gGame.camTarget = target;
+  // As the frame loop does: the back buffer and its depth cleared first.
+  setDrawTarget(DrawTargetBackBuffer);
+  clearTarget(nullptr);
+  DrawFrame();
+  EXPECT_TRUE(mirage::gfxReadTarget(&with, &w, &h));
+  const int32_t model = gGame.player.model;
+  gGame.player.model = -1;  // a handle that draws nothing
+  clearTarget(nullptr);
+  DrawFrame();
+  EXPECT_TRUE(mirage::gfxReadTarget(&without, &w, &h));
+  gGame.player.model = model;
+  return static_cast<double>(differing(with, without, Box{0, 0, 640, 480})) / (640.0 * 480.0);
+}
+
+TEST(HudCapture, TheCameraInsideThePlayerSeesThroughIt) {
+  double far = 0, near = 0, inside = 0;
+  const std::string before = std::filesystem::current_path().string();
+  ASSERT_EQ(chdir(assets_test::assetPath("").c_str()), 0);
+  mirage::ScriptHooks hooks;
+  hooks.beforePump = [](int frame) {
+    if (frame == 1) gHelpCard.fadeFrames = HelpCardFadeFrames;
+    if (frame > 3) mirage::scriptRequestQuit();
+  };
+  hooks.afterPresent = [&](int frame) {
+    if (frame != 3) return;
+    const Vec3 feet = gGame.player.pos;
+    const Vec3 target = VecAdd(feet, Vec3{0, 400, 0});
+    far = playerShare(VecAdd(feet, Vec3{0, 500, -1600}), target);
+    near = playerShare(VecAdd(feet, Vec3{0, 500, -400}), target);
+    inside = playerShare(VecAdd(feet, Vec3{0, 500, -160}), target);
+  };
+  mirage::scriptDeviceEnable(hooks);
+  EXPECT_EQ(GameMain(), 0);
+  mirage::scriptDeviceDisable();
+  ASSERT_EQ(chdir(before.c_str()), 0);
+  // From the orbit's distance the player covers some of the picture; from 400 away, faded, it
+  // still shows; from 160 its body would fill the view, and nothing of it is drawn.
+  EXPECT_GT(far, 0.01);
+  EXPECT_GT(near, 0.01);
+  EXPECT_LT(inside, 0.001);
+  std::printf("share of the picture the player changes: %.4f at 1600, %.4f at 400, %.4f at 160\n",
+              far, near, inside);
 }
 
 }  // namespace

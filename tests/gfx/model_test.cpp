@@ -55,6 +55,33 @@ TEST_F(Models, DepthTestLessOrEqualAndDepthWrite) {
   EXPECT_EQ(centre().g, 255);
 }
 
+TEST_F(Models, AFadedModelBlendsOverWhatIsBehindAndHidesNothing) {
+  const int nearRed = quadModel("near.x", -200, kRed);
+  const int farGreen = quadModel("far.x", 200, kGreen);
+  struct Case {
+    float opacity;
+    Rgba want;  // red faded over green, then green drawn behind it
+  };
+  const Case cases[] = {{1, {255, 0, 0, 255}},
+                        {0.25f, {64, 191, 0, 255}},
+                        {0, {0, 255, 0, 255}},
+                        {-3, {0, 255, 0, 255}},
+                        {7, {255, 0, 0, 255}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opacity);
+    clearTarget(nullptr);
+    ASSERT_EQ(drawModel(farGreen), 0);
+    ASSERT_EQ(setModelOpacity(nearRed, c.opacity), 0);
+    ASSERT_EQ(drawModel(nearRed), 0);
+    EXPECT_NEAR(centre().r, c.want.r, 2);
+    EXPECT_NEAR(centre().g, c.want.g, 2);
+    // What is drawn after it behind it shows, unless it was drawn whole.
+    ASSERT_EQ(drawModel(farGreen), 0);
+    EXPECT_NEAR(centre().g, c.opacity >= 1 ? 0 : 255, 2);
+  }
+  EXPECT_EQ(setModelOpacity(-1, 0.5f), -1);
+}
+
 TEST_F(Models, TrianglesTestAgainstModelDepthOnlyWhenAsked) {
   const int nearRed = quadModel("near.x", -200, kRed);
   const int white = solidImage(255, 255, 255, 255);

@@ -29,10 +29,13 @@ class Install : public testsupport::TempFolderTest {
     ASSERT_EQ(run.exitCode, 0) << run.output;
   }
 
-  // The installed game run from the empty folder, with the environment given first.
+  // The installed game run from the empty folder, with the environment given first; the
+  // player's state and configuration folders are the test's own.
   ToolRun game(const std::string& environment, const std::string& args = "") const {
-    return runTool("cd " + elsewhere_.string() + " && env -u SDL_VIDEODRIVER " + environment +
-                   " " + (prefix_ / "bin" / "mirage").string() + " " + args);
+    return runTool("cd " + elsewhere_.string() + " && env -u SDL_VIDEODRIVER XDG_STATE_HOME=" +
+                   (dir_ / "state").string() + " XDG_CONFIG_HOME=" + (dir_ / "config").string() +
+                   " env " + environment + " " + (prefix_ / "bin" / "mirage").string() + " " +
+                   args);
   }
 
   fs::path prefix_, elsewhere_;
@@ -73,17 +76,26 @@ TEST_F(Install, WithNoDisplayTheGameSaysSoAndExits1) {
 }
 
 // Under Xvfb the game runs until the terminate signal closes it (SDL turns it into a quit):
-// it found every asset in the installed data folder, and said where.
+// it found every asset in the installed data folder, and said where; it left no Log.txt in the
+// folder it was started from (the log is in the player's state folder, and stderr says so
+// once), and kept the window's place in the player's settings.
 TEST_F(Install, TheInstalledGameRunsFromAnyFolder) {
   const std::string data = (prefix_ / "share" / "mirage").lexically_normal().string();
   const ToolRun run = game("xvfb-run -a -s '-screen 0 1024x768x24' timeout --preserve-status -s TERM 6");
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  const std::string log = readFile(elsewhere_ / "Log.txt");
+  EXPECT_FALSE(fs::exists(elsewhere_ / "Log.txt"));
+  const fs::path logPath = dir_ / "state" / "mirage" / "Log.txt";
+  const std::string said = "mirage: the log is " + logPath.string() + "\n";
+  ASSERT_NE(run.output.find(said), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("mirage: ", run.output.find(said) + 1), std::string::npos)
+      << run.output;
+  EXPECT_NE(readFile(dir_ / "config" / "mirage" / "settings.ini").find("window.width = 640"),
+            std::string::npos);
+  const std::string log = readFile(logPath);
   EXPECT_NE(log.find("GL renderer"), std::string::npos) << log;
   EXPECT_NE(log.find("assets: reading from " + data), std::string::npos) << log;
   EXPECT_NE(log.find("shutdown"), std::string::npos) << log;
   // No load failed: a failure would be on stderr as well as in the log.
-  EXPECT_EQ(run.output.find("mirage: "), std::string::npos) << run.output;
   EXPECT_EQ(log.find("cannot"), std::string::npos) << log;
 }
 

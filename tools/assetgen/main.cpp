@@ -1,5 +1,6 @@
 // mirage-assetgen OUTDIR: writes the game's assets (character, stage with its textures, blob
-// shadow, text font, camouflage shaders and sounds) into OUTDIR, creating it when needed.
+// shadow, player's ring, text font, camouflage shaders and sounds) into OUTDIR, creating it
+// when needed.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "character.h"
 #include "font.h"
 #include "icon.h"
+#include "marker.h"
 #include "mqo_writer.h"
 #include "shaders.h"
 #include "shadow.h"
@@ -24,9 +26,9 @@ const char kUsage[] =
     "usage: mirage-assetgen [--icon FILE.svg] [--] OUTDIR\n"
     "  writes the game's asset files into OUTDIR (created when missing): the character\n"
     "  DxChara.x, the stage ColTestStage.mqo with its textures, the blob shadow Shadow.tga, the\n"
-    "  text font Font.tga, the camouflage shader pair and the sounds Footstep.wav, Jump.wav,\n"
-    "  Landing.wav and Yard.wav. Anything starting with '-' is an option; a folder whose name\n"
-    "  starts with '-' goes after '--'.\n"
+    "  player's ring Marker.tga, the text font Font.tga, the camouflage shader pair and the\n"
+    "  sounds Footstep.wav, Jump.wav, Landing.wav and Yard.wav. Anything starting with '-' is\n"
+    "  an option; a folder whose name starts with '-' goes after '--'.\n"
     "  --icon FILE.svg   also writes the game's desktop icon there\n";
 
 bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
   }
   ok = writeFile(dir / "Shadow.tga", formatTga(buildShadow())) && ok;
   ok = writeFile(dir / "Font.tga", formatTga(buildFont())) && ok;
+  ok = writeFile(dir / "Marker.tga", formatTga(buildMarker())) && ok;
   ok = writeFile(dir / "SkinMesh4_OpticalCamouflageVS.vso", camouflageVertexShader()) && ok;
   ok = writeFile(dir / "SkinMesh4_OpticalCamouflagePS.pso", camouflagePixelShader()) && ok;
   for (const SoundAsset& s : buildSounds()) ok = writeFile(dir / s.file, formatWav(s.rate, s.samples)) && ok;

@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/settings.h"
 #include "platform/device/device.h"
 #include "platform/device/gl_window.h"
 #include "platform/device/input_map.h"
@@ -31,6 +34,12 @@ struct SdlState {
   bool paused = false;
   bool closed = false;
   int refreshHz = 0;
+  // Where the window was asked to be at open, and how far from it the window manager put it
+  // (one that places the frame, not the drawing area, shifts it by the title bar), measured a
+  // few frames later so that the place kept is the one asked for again.
+  int placedX = 0, placedY = 0;
+  int placeShiftX = 0, placeShiftY = 0;
+  int framesToMeasure = 0;
   // The pictures and steps of each second, shown in the title.
   std::chrono::steady_clock::time_point secondStart{};
   int picturesThisSecond = 0;
@@ -68,6 +77,43 @@ void choosePacing(SdlState* s) {
     logLine("display rate unknown: 60 frames a second, %s", pacing);
 }
 
+int wholeSetting(const char* name, int otherwise) {
+  const char* value = settingValue(name);
+  return value ? std::atoi(value) : otherwise;
+}
+
+// The window where and as the player left it, from the settings; full screen on the command
+// line wins over a window kept.
+void placeAsLeft(SdlState* s) {
+  SDL_Window* window = s->window.window;
+  const int width = wholeSetting("window.width", 0), height = wholeSetting("window.height", 0);
+  if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
+  if (settingValue("window.x") && settingValue("window.y")) {
+    s->placedX = wholeSetting("window.x", 0);
+    s->placedY = wholeSetting("window.y", 0);
+    s->framesToMeasure = 20;
+    SDL_SetWindowPosition(window, s->placedX, s->placedY);
+  }
+  if (!gOptions.fullscreen && wholeSetting("window.fullscreen", 0) == 1 &&
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    logLine("cannot go full screen as the settings ask: %s", SDL_GetError());
+}
+
+// The window's place and size (while not full screen) kept for the next start.
+void keepPlace(const SdlState* s) {
+  SDL_Window* window = s->window.window;
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  x -= s->placeShiftX;
+  y -= s->placeShiftY;
+  SDL_GetWindowSize(window, &width, &height);
+  settingStore("window.x", std::to_string(x));
+  settingStore("window.y", std::to_string(y));
+  settingStore("window.width", std::to_string(width));
+  settingStore("window.height", std::to_string(height));
+}
+
 bool sdlOpen() {
   // Pads are read whether or not SDL thinks the window has the focus (some window managers
   // never give it); the game itself stands still in the background.
@@ -102,6 +148,7 @@ bool sdlOpen() {
     return false;
   }
   SDL_SetWindowMinimumSize(s->window.window, kBackBufferWidth / 2, kBackBufferHeight / 2);
+  placeAsLeft(s);
   // Keys are read as keys; no text entry (and no input-method window) is wanted.
   SDL_StopTextInput();
   choosePacing(s);
@@ -112,6 +159,8 @@ bool sdlOpen() {
 
 void sdlClose() {
   if (!gSdl) return;
+  keepPlace(gSdl);
+  settingsSave();
   gSdl->pads.closeAll();
   glWindowClose(&gSdl->window);
   delete gSdl;
@@ -121,8 +170,14 @@ void sdlClose() {
 
 void toggleFullscreen(SdlState* s) {
   const bool full = (SDL_GetWindowFlags(s->window.window) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (SDL_SetWindowFullscreen(s->window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+  // Leaving the window for full screen, its place is kept to come back to.
+  if (!full) keepPlace(s);
+  if (SDL_SetWindowFullscreen(s->window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     logLine("cannot switch full screen: %s", SDL_GetError());
+    return;
+  }
+  settingStore("window.fullscreen", full ? "0" : "1");
+  settingsSave();
 }
 
 void setPaused(SdlState* s, bool paused) {
@@ -155,7 +210,7 @@ void keyEvent(SdlState* s, const SDL_KeyboardEvent& key) {
     // Escape ends a pause too, so that the game can quit.
     if (code == SDL_SCANCODE_ESCAPE && s->paused) setPaused(s, false);
   }
-  s->keys.key(scanCodeFromSdl(key.keysym.scancode), down);
+  s->keys.key(boundKey(scanCodeFromSdl(key.keysym.scancode)), down);
 }
 
 void handle(SdlState* s, const SDL_Event& e) {
@@ -214,7 +269,11 @@ void showNotice(SdlState* s) {
   if (s->closed || (s->focused && !s->paused)) return;
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(s->window.window, &width, &height);
+  // The back buffer holds the last picture drawn, whether or not the step before the wait was.
+  const bool undrawn = gfxFrameUndrawn();
+  gfxSetFrameUndrawn(false);
   gfxShowNotice(width, height, noticeOf(s));
+  gfxSetFrameUndrawn(undrawn);
   SDL_GL_SwapWindow(s->window.window);
 }
 
@@ -270,6 +329,13 @@ void showFrameRate(SdlState* s, bool drawn) {
 
 void sdlPresent() {
   SdlState* s = gSdl;
+  if (s->framesToMeasure > 0 && --s->framesToMeasure == 0 &&
+      (SDL_GetWindowFlags(s->window.window) & SDL_WINDOW_FULLSCREEN) == 0) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(s->window.window, &x, &y);
+    s->placeShiftX = x - s->placedX;
+    s->placeShiftY = y - s->placedY;
+  }
   // A step left undrawn to catch up with the clock has nothing to show: no swap.
   const bool drawn = !gfxFrameUndrawn();
   FramePacer::Clock::duration swapTook{};

@@ -202,7 +202,7 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
   }
 
   if (code == 0) return EM_FALSE;
-  gWeb.keys.key(code, down);
+  gWeb.keys.key(boundKey(code), down);
   // The page must not scroll or act on the game's own keys (arrows, Space, the letters).
   KeyState one{};
   one[static_cast<size_t>(code)] = true;
@@ -328,8 +328,20 @@ bool webPump() {
   // Key, mouse and pad events have already been handled: the browser delivers them while the
   // game waits in present. In the background or paused the game stands still: wait here.
   lookAtStart();
+  const char* shown = nullptr;  // the notice in the canvas now
   while (!pageIsActive() || gWeb.paused) {
+    // The last picture dimmed, with why the game stands still; the browser shows it while the
+    // game waits.
+    const char* notice = pageIsActive() ? "Paused - P to go on" : "Click to play";
+    if (notice != shown) {
+      const bool undrawn = gfxFrameUndrawn();
+      gfxSetFrameUndrawn(false);
+      gfxShowNotice(kBackBufferWidth, kBackBufferHeight, notice);
+      gfxSetFrameUndrawn(undrawn);
+      shown = notice;
+    }
     if (takeContextRestored()) {
+      shown = nullptr;
       emscripten_webgl_make_context_current(gWeb.context);
       if (gfxRestore())
         logLine("the WebGL context was lost and is back; the renderer's objects are built again");

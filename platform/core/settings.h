@@ -1,0 +1,34 @@
+// The player's settings kept between runs: settings.ini in the player's configuration folder
+// ($XDG_CONFIG_HOME/mirage, else ~/.config/mirage; %APPDATA%\mirage on Windows; the page's
+// localStorage in the web build). Lines of `name = value`; '#' or ';' starts a comment. The
+// window's device reads them at libInit; a damaged or unknown line is named in Log.txt and
+// left out; the file is written whole whenever a value changes.
+#pragma once
+
+#include <string>
+
+namespace mirage {
+
+// Off (--no-settings): nothing read, nothing written, every setting at its default.
+void settingsEnable(bool on);
+bool settingsEnabled();
+// Forgets every value and reads the file again (when enabled), logging each line it leaves out.
+void settingsLoad();
+// Reads settings from text as the file holds them; `where` names the source in the log.
+void settingsParse(const std::string& text, const char* where);
+// The value kept for the setting, or null when there is none.
+const char* settingValue(const char* name);
+// Keeps a value; false (and nothing kept) when the name is unknown or the value is not one it
+// may have. settingsSave writes the file when something has changed since it was read.
+bool settingStore(const char* name, const std::string& value);
+void settingsSave();
+// Forgets every value, writing nothing.
+void settingsClear();
+// Where the file is; empty when there is no configuration folder (or in the page).
+std::string settingsPath();
+
+// A key by its documented name ("Up", "LeftShift", "J", "Keypad8", ...): its DirectInput scan
+// code, or 0 for a name that is none. Names are matched without regard to case.
+int keyByName(const std::string& name);
+
+}  // namespace mirage

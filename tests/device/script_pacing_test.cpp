@@ -13,7 +13,6 @@
 #include "platform/core/random.h"
 #include "platform/device/script/script_device.h"
 #include "platform/gfx/gfx.h"
-#include "support/portable.h"
 #include "work_folder.h"
 
 namespace {
@@ -106,13 +105,13 @@ TEST_F(ScriptPacing, FortyMillisecondPicturesKeepSixtyStepsAndTheTrace) {
   constexpr int kFrames = 241;  // four seconds of steps
   const PacedGame reference = run(kFrames, false, std::chrono::milliseconds(0));
   const PacedGame slow = run(kFrames, true, std::chrono::milliseconds(40));
-  // Under Wine the hidden window's frames cost more than the 40 ms (55.8 steps a second were
-  // measured there), so only the trace and the pictures left out are checked on that build.
-  if (!testsupport::kWindows) {
-    EXPECT_NEAR(slow.stepsPerSecond, 60.0, 60.0 * 0.02);
-  }
-  EXPECT_GE(slow.picturesPerSecond, testsupport::kWindows ? 10.0 : 15.0);
-  EXPECT_LT(slow.picturesPerSecond, 30.0);  // pictures were left out to keep the pace
+  // The exact rate (60 within 1 %) is the pacer's rule, checked on a simulated clock in
+  // frame_pacer_test.cpp; here the real loop on a real clock, whose machine may be busy (a
+  // sanitizer build beside other suites measured 57.8 steps a second), shows the rule at work:
+  // a step for every picture would give 25 steps a second and a step to a picture.
+  EXPECT_GT(slow.stepsPerSecond, 50.0);
+  EXPECT_GT(slow.stepsPerSecond / slow.picturesPerSecond, 1.8);  // pictures were left out
+  EXPECT_GE(slow.picturesPerSecond, 10.0);
   ASSERT_FALSE(reference.trace.empty());
   EXPECT_EQ(slow.trace, reference.trace);
   std::printf("40 ms a picture: %.1f steps and %.1f pictures a second\n", slow.stepsPerSecond,

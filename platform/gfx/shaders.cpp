@@ -323,6 +323,12 @@ int loadUserShader(const char* file, GLenum stage) {
     logFailure("%s: cannot open the %s file%s", file, what, lookedIn(searched).c_str());
     return -1;
   }
+  // The driver reads the text up to its first NUL byte and would drop the rest unseen.
+  if (const size_t nul = body.find('\0'); nul != std::string::npos) {
+    logFailure("%s: the %s file holds a NUL byte at offset %s; a shader is text", file, what,
+               std::to_string(nul).c_str());
+    return -1;
+  }
   std::string error;
   const GLuint shader = compile(stage, body, &error);
   if (!shader) {

@@ -13,6 +13,7 @@
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
 #include "platform/device/asset_folders.h"
+#include "platform/image/bmp_length.h"
 #include "platform/image/jpeg_tables.h"
 #include "platform/image/png_chunks.h"
 #include "platform/image/tga_length.h"
@@ -82,6 +83,10 @@ std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::
   std::string shortReason;
   if (!looksLikeOtherImageFormat(data, size) && !tgaHasAllItsData(data, size, &shortReason)) {
     if (error) *error = "truncated TGA: " + shortReason;
+    return nullptr;
+  }
+  if (!bmpHasAllItsData(data, size, &shortReason)) {
+    if (error) *error = "truncated BMP: " + shortReason;
     return nullptr;
   }
   stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);

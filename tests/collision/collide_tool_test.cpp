@@ -154,9 +154,10 @@ TEST_F(CollideTool, ReportsMalformedLinesAndGoesOn) {
                         "sphere 1 2 3 -4\n"
                         "list extra\n"
                         "sphere 1 2 3 1e99\n"
-                        "capsule 500 300 0 500 300 1000 1\n");
+                        "capsule 500 300 0 500 300 1000 1\n"
+                        "sphere 100 1e-45 700 10\n");  // too small for a float, still a number
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(lines(r.out), (std::vector<std::string>{"1 0", "1 2"}));
+  EXPECT_EQ(lines(r.out), (std::vector<std::string>{"1 0", "1 2", "1 0"}));
   const std::vector<std::string> err = lines(r.err);
   ASSERT_EQ(err.size(), 6u) << r.err;
   const char* starts[] = {"error: line 2: ", "error: line 4: ", "error: line 5: ",

@@ -78,6 +78,16 @@ TEST_F(Shaders, FailuresGiveMinusOneAndOneLogLineNamingTheFile) {
   const std::string refused =
       std::string(device) + ": cannot load the pixel shader: not a regular file";
   EXPECT_NE(logText().find(refused), std::string::npos) << logText();
+  // A shader that would compile up to a NUL byte, with more after it.
+  const std::string nul = writeFile(
+      "zero_byte.pso",
+      std::string(
+          "layout(location = 0) out vec4 fragColor; void main() { fragColor = vec4(1.0); }") +
+          '\0' + "garbage");
+  EXPECT_EQ(loadPixelShader(nul.c_str()), -1);
+  EXPECT_NE(logText().find(nul + ": the pixel shader file holds a NUL byte at offset 79"),
+            std::string::npos)
+      << logText();
 }
 
 // The platform's prelude comes before the file's text, but a compile error names the line of

@@ -82,6 +82,31 @@ TEST_F(Images, PngBmpAndJpegDecode) {
   EXPECT_EQ(decodeImageFile(bmp, &error)->width, 256);  // an 8-bit palette BMP
 }
 
+// A BMP header that promises 4096 x 4096 pixels with none after it is refused, as a cut-short
+// TGA is, instead of decoding to 64 MB of black; a whole one decodes.
+TEST_F(Images, ABmpWithoutItsPixelsIsRefused) {
+  auto header = [](int32_t side, uint32_t fileSize) {
+    std::string h = "BM";
+    auto put32 = [&h](uint32_t v) {
+      for (int i = 0; i < 4; ++i) h += char((v >> (8 * i)) & 0xff);
+    };
+    auto put16 = [&h](uint32_t v) { h += char(v & 0xff), h += char(v >> 8); };
+    put32(fileSize), put32(0), put32(54), put32(40), put32(uint32_t(side)), put32(uint32_t(side));
+    put16(1), put16(24), put32(0), put32(0), put32(2835), put32(2835), put32(0), put32(0);
+    return h;
+  };
+  std::string error;
+  const std::string empty = header(4096, 54);
+  EXPECT_EQ(decodeImageMemory(reinterpret_cast<const uint8_t*>(empty.data()), empty.size(), &error),
+            nullptr);
+  EXPECT_EQ(error.rfind("truncated BMP: the file ends at byte 54", 0), 0u) << error;
+  const std::string whole = header(2, 54 + 16) + std::string(16, '\x40');
+  const auto image =
+      decodeImageMemory(reinterpret_cast<const uint8_t*>(whole.data()), whole.size(), &error);
+  ASSERT_NE(image, nullptr) << error;
+  EXPECT_EQ(image->width, 2);
+}
+
 TEST_F(Images, BadOrMissingFilesGiveMinusOneAndOneLogLine) {
   const std::string bad = (dir_ / "not_an_image.png").string();
   std::ofstream(bad) << "this is text";

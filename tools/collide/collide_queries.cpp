@@ -29,7 +29,9 @@ bool readNumbers(const std::vector<std::string>& words, size_t count, float* val
     char* end = nullptr;
     errno = 0;
     const float v = std::strtof(w.c_str(), &end);
-    if (end == w.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) {
+    // A value too small for a float (1e-45, 1e-60) is still a number: it reads as the nearest
+    // float, tiny or 0. Too large is no number the queries can use.
+    if (end == w.c_str() || *end != '\0' || !std::isfinite(v)) {
       *reason = "not a number: '" + mirage::shortened(w) + "'";
       return false;
     }

@@ -12,9 +12,12 @@
 namespace {
 
 const char* const kUsage =
-    "usage: mirage [--fullscreen] [--no-marker] [--no-settings] [--seed S] [--record FILE]\n"
-    "              [--trace FILE] [--mute] [--volume 0-100]\n"
+    "usage: mirage [--fullscreen] [--resolution R] [--no-marker] [--no-settings] [--seed S]\n"
+    "              [--record FILE] [--trace FILE] [--mute] [--volume 0-100]\n"
     "  --fullscreen    start full screen (F11 or Alt+Enter switch at any time)\n"
+    "  --resolution R  how large the picture is drawn: auto (the window's size, or 640x480\n"
+    "                  on a software renderer; the default), native (the window's size),\n"
+    "                  WxH, or N% of 640x480 (10% to 400%)\n"
     "  --no-marker     no ring under the player's feet\n"
     "  --no-settings   start from the default settings and keep none (the window's place\n"
     "                  and size, full screen, the ring, the key bindings: see the README)\n"
@@ -46,6 +49,14 @@ int GameCommandLine(int argc, char** argv) {
   bool noMarker = false, noSettings = false;
   app.add_flag("--no-marker", noMarker);
   app.add_flag("--no-settings", noSettings);
+  std::string resolution;
+  app.add_option("--resolution", resolution)
+      ->check(CLI::Validator(
+          [](std::string& rule) -> std::string {
+            if (setResolution(rule.c_str()) == 0) return {};
+            return "needs auto, native, WxH or N%, not '" + rule + "'";
+          },
+          ""));
   app.add_flag("--version", version);
   app.add_flag("--mute", mute);
   app.add_option("--volume", volume)->check(toolcli::wholeNumber(0, 100));

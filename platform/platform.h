@@ -134,6 +134,10 @@ enum : int32_t {
 // System: window, frame pacing, input, random numbers
 // ---------------------------------------------------------------------------
 
+// Before libInit: how large the frames are drawn. "auto" (the default: the window's size on a
+// hardware renderer, 640x480 on a software one), "native" (the window's size), "WxH", or "N%"
+// of 640x480. -1 for anything else, or once the platform is open.
+int setResolution(const char* rule);
 int setWindowed(int windowed);  // before libInit; 1 = window, 0 = full screen (scaled picture)
 int libInit();                  // window 640x480, GL context, input, Log.txt; <0 on failure
 int libEnd();                   // releases everything still open and closes the window

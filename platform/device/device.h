@@ -35,6 +35,9 @@ struct DeviceBackend {
   // A device without a GL context (the web build's tools under node): the renderer is not
   // started and every drawing operation does nothing.
   bool drawsNothing = false;
+  // The size in pixels of what shows the picture (the window's drawable, the canvas in device
+  // pixels, the script device's chosen size), taken anew after every present.
+  void (*drawableSize)(int* width, int* height) = nullptr;
 };
 
 const DeviceBackend& sdlDevice();

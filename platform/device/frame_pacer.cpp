@@ -33,9 +33,11 @@ FramePacer::Next FramePacer::decide(Clock::time_point now, bool drawn, Clock::du
     undrawnInARow_ = 0;
     return drawNow;
   }
-  // A swap that blocked for most of a period waited for the display: the display's beat is
-  // the one to keep (so the clock and the refresh never drift apart).
-  if (drawn && swapTook * 2 > period_ && late <= period_) {
+  // A swap that blocked for most of a period and ends about on the beat waited for the
+  // display: the display's beat is the one to keep (so the clock and the refresh never drift
+  // apart). A swap that blocked while drawing (a software renderer finishing the picture) and
+  // ends late is caught up like any late step.
+  if (drawn && swapTook * 2 > period_ && late * 4 <= period_) {
     due_ = now;
     undrawnInARow_ = 0;
     return drawNow;

@@ -12,6 +12,7 @@
 #include "platform/device/asset_folders.h"
 #include "platform/device/device.h"
 #include "platform/device/input_record.h"
+#include "platform/device/resolution.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/device/sdl/sdl_options.h"
 #endif
@@ -25,6 +26,31 @@ namespace {
 
 const mirage::DeviceBackend* gDevice = nullptr;  // the open backend, null outside libInit..libEnd
 bool gClosed = false;                            // the window has been closed
+bool gSoftwareRenderer = false;                  // the GL renderer draws on the processor
+std::string gDrawSizeWhy;                        // the reason last logged for the size drawn
+
+// The back buffer's size for the drawable's size now, by the resolution rule. The script device
+// draws at the size its caller chose, whatever the rule.
+void updateDrawSize(const mirage::DeviceBackend& device) {
+  if (device.drawsNothing || !device.drawableSize) return;
+  int width = mirage::kBackBufferWidth, height = mirage::kBackBufferHeight;
+  device.drawableSize(&width, &height);
+  mirage::Resolution rule = mirage::resolutionRule();
+  if (&device == &mirage::scriptDevice()) rule.kind = mirage::Resolution::Kind::Native;
+  const mirage::DrawSize size = mirage::drawSizeFor(rule, width, height, gSoftwareRenderer);
+  if (!mirage::gfxSetDrawSize(size.width, size.height)) {
+    if (gDrawSizeWhy != "refused")
+      mirage::logLine("drawing at %dx%d is refused by the GL; drawing at 640x480", size.width,
+                      size.height);
+    gDrawSizeWhy = "refused";
+    mirage::gfxSetDrawSize(mirage::kBackBufferWidth, mirage::kBackBufferHeight);
+    return;
+  }
+  // Once at the start and when the reason changes (not at every step of a window's resize).
+  if (size.why != gDrawSizeWhy)
+    mirage::logLine("drawing at %dx%d: %s", size.width, size.height, size.why.c_str());
+  gDrawSizeWhy = size.why;
+}
 
 // The frame-rate line F3 shows: steps (pumps) and pictures (presents) counted over each second
 // of the clock; nothing of it reaches the game.
@@ -121,6 +147,9 @@ int libInit() {
     mirage::logClose();
     return -1;
   }
+  gSoftwareRenderer = !device.drawsNothing && mirage::softwareRenderer(mirage::gfxRenderer());
+  gDrawSizeWhy.clear();
+  updateDrawSize(device);
   mirage::randomSeedAtStart();
   mirage::recorderStart(mirage::randomStartSeed());
   gDevice = &device;
@@ -202,6 +231,15 @@ int present() {
   countPicture();
   if (gRate.shown && !mirage::gfxFrameUndrawn()) mirage::gfxDrawCornerLine(gRate.text);
   gDevice->present();
+  // The next step is drawn at the size the window has now (resized, full screen, moved).
+  updateDrawSize(*gDevice);
   mirage::heapFrameShown();
+  return 0;
+}
+
+int setResolution(const char* rule) {
+  mirage::Resolution r;
+  if (gDevice || !rule || !mirage::parseResolution(rule, &r)) return -1;
+  mirage::setResolutionRule(r);
   return 0;
 }

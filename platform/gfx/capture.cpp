@@ -21,9 +21,9 @@ bool gfxCapturePng(const std::string& path, std::string* error) {
     if (error) *error = "the renderer is not running";
     return false;
   }
-  const int w = g.backWidth, h = g.backHeight;
+  const int w = g.backPixelWidth, h = g.backPixelHeight;
   std::vector<uint8_t> rgba;
-  if (!readFramebuffer(g.backFramebuffer, w, h, &rgba)) {
+  if (!readFramebuffer(pictureFramebuffer(DrawTargetBackBuffer), w, h, &rgba)) {
     if (error) *error = "cannot read the back buffer";
     return false;
   }

@@ -28,6 +28,14 @@ void gfxSetRasterising(bool on);
 void gfxSetFrameUndrawn(bool undrawn);
 bool gfxFrameUndrawn();
 
+// The size the back buffer is drawn at (the game still sees 640 x 480): every target is then
+// drawn at the same scale (the heights' ratio), with the same view. Between frames only.
+// False for a size out of range or a framebuffer the GL refuses.
+bool gfxSetDrawSize(int width, int height);
+void gfxDrawSize(int* width, int* height);
+// Multisampling (4x where the GL offers it) of the targets made from now on; on by default.
+void gfxSetMultisampling(bool on);
+
 // Where the back buffer lands in a window's drawing area of the given size: as large as fits
 // with its aspect kept, centred, the rest left as black bars. GL's window coordinates
 // (x, y from the bottom left).
@@ -47,6 +55,9 @@ void gfxShowNotice(int windowWidth, int windowHeight, const char* line);
 // Draws one line of text in the back buffer's top left corner on a dark box (the frame-rate
 // line), whatever target is selected.
 void gfxDrawCornerLine(const char* line);
+
+// The GL renderer's name (GL_RENDERER), empty without a context.
+std::string gfxRenderer();
 
 // Writes the back buffer as it is now (after present) to a PNG file. False with *error set
 // when it cannot.

@@ -38,24 +38,9 @@ void makeSamplers(GfxState& g) {
   }
 }
 
-// The back buffer: colour without alpha (as a window's is) and a 24-bit depth buffer.
-bool makeBackBuffer(GfxState& g) {
-  glGenRenderbuffers(1, &g.backColor);
-  glBindRenderbuffer(GL_RENDERBUFFER, g.backColor);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, g.backWidth, g.backHeight);
-  glGenRenderbuffers(1, &g.backDepth);
-  glBindRenderbuffer(GL_RENDERBUFFER, g.backDepth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, g.backWidth, g.backHeight);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glGenFramebuffers(1, &g.backFramebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.backColor);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.backDepth);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  if (status == GL_FRAMEBUFFER_COMPLETE) return true;
-  logLine("the %dx%d back buffer is incomplete (0x%x)", g.backWidth, g.backHeight, status);
-  return false;
-}
+// The back buffer: colour without alpha (as a window's is) and a 24-bit depth buffer, at the
+// drawing's size (draw_size.cpp).
+bool makeBackBuffer(GfxState& g) { return allocateBackBuffer(g); }
 
 void makeWhiteTexture(GfxState& g) {
   glGenTextures(1, &g.whiteTexture);
@@ -69,6 +54,10 @@ void deleteBackBuffer(GfxState& g) {
   glDeleteFramebuffers(1, &g.backFramebuffer);
   glDeleteRenderbuffers(1, &g.backColor);
   glDeleteRenderbuffers(1, &g.backDepth);
+  glDeleteFramebuffers(1, &g.backResolveFramebuffer);
+  glDeleteRenderbuffers(1, &g.backResolveColor);
+  g.backFramebuffer = g.backColor = g.backDepth = 0;
+  g.backResolveFramebuffer = g.backResolveColor = 0;
 }
 
 // What every draw shares, and the uploaded models and images.
@@ -106,8 +95,9 @@ bool gfxInit(int backBufferWidth, int backBufferHeight) {
   g = GfxState{};
   gFrameUndrawn = false;
   g.gles = !epoxy_is_desktop_gl();
-  g.backWidth = backBufferWidth;
-  g.backHeight = backBufferHeight;
+  g.backWidth = g.backPixelWidth = backBufferWidth;
+  g.backHeight = g.backPixelHeight = backBufferHeight;
+  g.samples = samplesTheGlOffers();
   // Textures of images go with the images: the image side tells us when one is freed.
   setImageGpuReleaseHook(&imageTextureReleased);
   if (!makeBackBuffer(g)) {
@@ -139,11 +129,7 @@ void gfxShutdown() {
   if (!g.ready) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glUseProgram(0);
-  screenTable().forEach([](Screen& s) {
-    glDeleteFramebuffers(1, &s.framebuffer);
-    glDeleteRenderbuffers(1, &s.depth);
-    glDeleteTextures(1, &s.color);
-  });
+  screenTable().forEach([](Screen& s) { deleteScreenObjects(s); });
   screenTable().clear();
   overlayDropFont();
   programsShutdown();
@@ -187,12 +173,19 @@ bool readFramebuffer(GLuint framebuffer, int w, int h, std::vector<uint8_t>* rgb
   return true;
 }
 
+std::string gfxRenderer() {
+  const GLubyte* name = gfx().ready ? glGetString(GL_RENDERER) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 bool gfxReadTarget(std::vector<uint8_t>* rgba, int* width, int* height) {
   const GfxState& g = gfx();
-  if (!readFramebuffer(targetFramebuffer(), g.targetWidth, g.targetHeight, rgba))
+  if (!g.ready) return false;
+  if (!readFramebuffer(pictureFramebuffer(g.target), g.targetPixelWidth, g.targetPixelHeight,
+                       rgba))
     return false;
-  if (width) *width = g.targetWidth;
-  if (height) *height = g.targetHeight;
+  if (width) *width = g.targetPixelWidth;
+  if (height) *height = g.targetPixelHeight;
   return true;
 }
 

@@ -15,13 +15,19 @@
 
 namespace mirage {
 
-// An offscreen target: a colour texture the shaders can sample and its own depth buffer.
+// An offscreen target: a colour texture the shaders can sample and its own depth buffer. With
+// multisampling it is drawn into multisampled buffers and resolved into the texture when the
+// game leaves it as its draw target.
 struct Screen {
-  GLuint framebuffer = 0;
-  GLuint color = 0;
+  GLuint framebuffer = 0;  // drawn into
+  GLuint color = 0;        // the texture
   GLuint depth = 0;
-  int width = 0;
+  GLuint msColor = 0;             // multisampled colour (0 without multisampling)
+  GLuint textureFramebuffer = 0;  // the texture alone, the resolve's target (0 without)
+  int width = 0;  // the size the game asked for
   int height = 0;
+  int pixelWidth = 0;  // the size drawn, at the drawing's scale
+  int pixelHeight = 0;
   bool alpha = false;
 };
 
@@ -31,18 +37,31 @@ constexpr int kTextureStages = 12;
 struct GfxState {
   bool ready = false;
   bool gles = false;
+  // The back buffer's size as the game knows it (640 x 480) and as it is drawn: every target is
+  // drawn at `scale` pixels per pixel the game asked for, with the same view, so a larger
+  // window shows a sharper picture of the same frame.
   int backWidth = 0;
   int backHeight = 0;
-  // The back buffer is our own framebuffer of the game's size; present scales it into the
-  // window, whatever size the window has.
+  int backPixelWidth = 0;
+  int backPixelHeight = 0;
+  float scale = 1.0f;
+  int samples = 0;  // multisampling of every target (0: none)
+  // The back buffer is our own framebuffer; present scales it into the window, whatever size
+  // the window has.
   GLuint backFramebuffer = 0;
   GLuint backColor = 0;
   GLuint backDepth = 0;
+  // With multisampling, the resolved picture (present and captures read it); else 0.
+  GLuint backResolveFramebuffer = 0;
+  GLuint backResolveColor = 0;
 
-  // Selected draw target: -2 for the back buffer, else a screen handle.
+  // Selected draw target: -2 for the back buffer, else a screen handle; its size as the game
+  // knows it (the view, clear rectangles) and as drawn (viewport, uTargetSize).
   int target = DrawTargetBackBuffer;
   int targetWidth = 0;
   int targetHeight = 0;
+  int targetPixelWidth = 0;
+  int targetPixelHeight = 0;
 
   float aspect = 1.0f;
   Mat4 view = MatIdentity();
@@ -101,5 +120,20 @@ bool readFramebuffer(GLuint framebuffer, int width, int height, std::vector<uint
 
 // Re-establishes the 3D view for the selected target (used by setDrawTarget and gfxInit).
 void resetViewForTarget();
+
+// The pixels drawn for a length the game gives in its own pixels, at the drawing's scale.
+int pixelsFor(int gameLength);
+// (Re)makes the storage of the back buffer, or of a screen, at the drawing's scale and
+// multisampling (the GL object names stay). False when the framebuffer is incomplete.
+bool allocateBackBuffer(GfxState& g);
+bool allocateScreen(Screen& screen);
+void deleteScreenObjects(Screen& screen);
+// 4 where the GL can multisample 4 times (and multisampling is on), else 0.
+int samplesTheGlOffers();
+// Makes a multisampled target's picture readable (the texture of a screen, the back buffer's
+// resolved copy); nothing without multisampling.
+void resolveTarget(int target);
+// The single-sampled framebuffer holding a target's picture, resolved first.
+GLuint pictureFramebuffer(int target);
 
 }  // namespace mirage

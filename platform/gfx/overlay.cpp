@@ -70,7 +70,13 @@ void addQuad(std::vector<OverlayVertex>* out, float x0, float y0, float x1, floa
 void drawQuads(int width, int height, GLuint texture) {
   Overlay& o = gOverlay;
   if (o.vertices.empty() || !gfxRasterising()) return;
-  glViewport(0, 0, width, height);
+  // The window is drawn in its own pixels; a target in the game's, at the drawing's scale.
+  GLint drawFramebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+  if (drawFramebuffer == 0)
+    glViewport(0, 0, width, height);
+  else
+    glViewport(0, 0, pixelsFor(width), pixelsFor(height));
   glUseProgram(o.program);
   glUniform2f(o.pixels, static_cast<float>(width), static_cast<float>(height));
   glDisable(GL_DEPTH_TEST);

@@ -11,54 +11,12 @@ HandleTable<Screen>& screenTable() {
   return table;
 }
 
-namespace {
-
-void deleteScreenObjects(Screen& s) {
-  glDeleteFramebuffers(1, &s.framebuffer);
-  glDeleteRenderbuffers(1, &s.depth);
-  glDeleteTextures(1, &s.color);
-  s.framebuffer = s.depth = s.color = 0;
-}
-
-// The GL objects of a screen of its size: false (with a log line, the objects deleted) when
-// the framebuffer is incomplete.
-bool makeScreenObjects(Screen& s) {
-  glGenTextures(1, &s.color);
-  glBindTexture(GL_TEXTURE_2D, s.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, s.alpha ? GL_RGBA8 : GL_RGB8, s.width, s.height, 0,
-               s.alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glBindTexture(GL_TEXTURE_2D, 0);
-
-  glGenRenderbuffers(1, &s.depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, s.depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, s.width, s.height);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-
-  glGenFramebuffers(1, &s.framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.color, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-
-  // Back to whatever target was selected.
-  glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer());
-
-  if (status == GL_FRAMEBUFFER_COMPLETE) return true;
-  logLine("createScreen %dx%d: the GL framebuffer is incomplete (0x%x)", s.width, s.height,
-          status);
-  deleteScreenObjects(s);
-  return false;
-}
-
-}  // namespace
-
 bool screensRestore() {
   bool ok = true;
+  // The old context's objects went with it: their names are forgotten and made anew.
   screenTable().forEach([&ok](Screen& s) {
     deleteScreenObjects(s);
-    ok = makeScreenObjects(s) && ok;
+    ok = allocateScreen(s) && ok;
   });
   return ok;
 }
@@ -82,7 +40,11 @@ int createScreen(int width, int height, int withAlpha) {
   screen->height = height;
   screen->alpha = withAlpha != 0;
 
-  if (!mirage::makeScreenObjects(*screen)) return -1;
+  if (!mirage::allocateScreen(*screen)) {
+    mirage::logLine("createScreen %dx%d: the GL framebuffer is incomplete", width, height);
+    mirage::deleteScreenObjects(*screen);
+    return -1;
+  }
   const int handle = screenTable().add(std::move(screen));
   if (handle < 0) mirage::logLine("createScreen: too many screens");
   return handle;
@@ -91,16 +53,22 @@ int createScreen(int width, int height, int withAlpha) {
 int setDrawTarget(int target) {
   mirage::GfxState& g = gfx();
   if (!g.ready) return -1;
-  if (target == DrawTargetBackBuffer) {
+  const Screen* screen = nullptr;
+  if (target != DrawTargetBackBuffer && !(screen = screenTable().get(target))) return -1;
+  // A screen left behind is about to be read as a texture: its picture is resolved now.
+  if (g.target != DrawTargetBackBuffer && g.target != target) mirage::resolveTarget(g.target);
+  if (!screen) {
     glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
     g.targetWidth = g.backWidth;
     g.targetHeight = g.backHeight;
+    g.targetPixelWidth = g.backPixelWidth;
+    g.targetPixelHeight = g.backPixelHeight;
   } else {
-    const Screen* screen = screenTable().get(target);
-    if (!screen) return -1;
     glBindFramebuffer(GL_FRAMEBUFFER, screen->framebuffer);
     g.targetWidth = screen->width;
     g.targetHeight = screen->height;
+    g.targetPixelWidth = screen->pixelWidth;
+    g.targetPixelHeight = screen->pixelHeight;
   }
   g.target = target;
   mirage::resetViewForTarget();
@@ -125,8 +93,13 @@ int clearTarget(const TargetRect* area) {
     const int right = std::min(g.targetWidth, area->right);
     const int bottom = std::min(g.targetHeight, area->bottom);
     if (right <= left || bottom <= top) return 0;
+    // In the target's own pixels, at the drawing's scale.
+    const int x0 = left * g.targetPixelWidth / g.targetWidth;
+    const int x1 = right * g.targetPixelWidth / g.targetWidth;
+    const int y0 = (g.targetHeight - bottom) * g.targetPixelHeight / g.targetHeight;
+    const int y1 = (g.targetHeight - top) * g.targetPixelHeight / g.targetHeight;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(left, g.targetHeight - bottom, right - left, bottom - top);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
   }
   if (mirage::gfxRasterising())
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -510,7 +510,8 @@ void setFrameUniforms(const Program& p) {
   glUniform3f(p.lightSpecular, 1, 1, 1);
   glUniform3f(p.lightAmbient, 0.33f, 0.33f, 0.33f);
   glUniform3f(p.eyePosition, g.eye.x, g.eye.y, g.eye.z);
-  glUniform2f(p.targetSize, static_cast<float>(g.targetWidth), static_cast<float>(g.targetHeight));
+  glUniform2f(p.targetSize, static_cast<float>(g.targetPixelWidth),
+              static_cast<float>(g.targetPixelHeight));
   drawCounts().bytesUploaded += 2 * sizeof(Mat4) + sizeof(int) + 5 * sizeof(Vec3) + 2 * sizeof(float);
 }
 

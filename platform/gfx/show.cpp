@@ -1,5 +1,5 @@
-// Showing the game's fixed-size back buffer in a window of any size: scaled to fit with its
-// aspect kept, black bars on the long side.
+// Showing the back buffer in a window of any size: scaled to fit with its aspect kept, black
+// bars on the long side (the device draws it at the size it is shown, so usually 1:1).
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/gfx_state.h"
 #include "platform/gfx/overlay.h"
@@ -26,16 +26,17 @@ void gfxShowBackBuffer(int windowWidth, int windowHeight) {
   GfxState& g = gfx();
   // Nothing was drawn to show when the frames are not rasterised.
   if (!g.ready || !gfxRasterising()) return;
-  const ShownArea area = letterbox(windowWidth, windowHeight, g.backWidth, g.backHeight);
+  const ShownArea area = letterbox(windowWidth, windowHeight, g.backPixelWidth, g.backPixelHeight);
+  const GLuint picture = pictureFramebuffer(DrawTargetBackBuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, g.backFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
   // A picture shown at its own size is copied as it is; a scaled one is filtered.
-  const bool sameSize = area.width == g.backWidth && area.height == g.backHeight;
-  glBlitFramebuffer(0, 0, g.backWidth, g.backHeight, area.x, area.y, area.x + area.width,
+  const bool sameSize = area.width == g.backPixelWidth && area.height == g.backPixelHeight;
+  glBlitFramebuffer(0, 0, g.backPixelWidth, g.backPixelHeight, area.x, area.y, area.x + area.width,
                     area.y + area.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer());
 }
@@ -50,7 +51,7 @@ namespace {
 void backToTarget() {
   const GfxState& g = gfx();
   glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer());
-  glViewport(0, 0, g.targetWidth, g.targetHeight);
+  glViewport(0, 0, g.targetPixelWidth, g.targetPixelHeight);
 }
 
 }  // namespace

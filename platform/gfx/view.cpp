@@ -59,7 +59,7 @@ void resetViewForTarget() {
   const float d = static_cast<float>(g.targetHeight / 2) / kTanHalfField;
   g.eye = Vec3{0, 0, -d};
   g.view = lookAtLeftHanded(g.eye, Vec3{0, 0, 0});
-  glViewport(0, 0, g.targetWidth, g.targetHeight);
+  glViewport(0, 0, g.targetPixelWidth, g.targetPixelHeight);
 }
 
 }  // namespace mirage

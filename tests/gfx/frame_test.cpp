@@ -7,6 +7,7 @@
 #include "game/control/wanderers.h"
 #include "game/game.h"
 #include "gfx_support.h"
+#include "platform/gfx/gfx.h"
 
 namespace gfxtest {
 namespace {
@@ -98,6 +99,38 @@ TEST_F(Frame, CamoPictureAndScreenAgreePointForPoint) {
   ASSERT_GT(blue.count, 0);
   EXPECT_NEAR(blue.x, 0.25, 1.0 / 640);
 }
+
+// Drawn at 2 and 3 times the size (a larger window), every target grows alike: the
+// camouflage picture still lines up with the screen to the pixel, and the markers sit where
+// they sit at 640 x 480.
+class FrameAtScale : public Frame, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FrameAtScale, CamoPictureAndScreenAgreePointForPoint) {
+  const int k = GetParam();
+  ASSERT_TRUE(mirage::gfxSetDrawSize(640 * k, 480 * k));
+  clearTarget(nullptr);  // as every frame starts: the resized buffers hold nothing yet
+  loadMarkerStage();
+  DrawFrame();
+  const Picture screen = readTarget();
+  const Picture camo = camoPicture();
+  ASSERT_EQ(screen.width, 640 * k);
+  ASSERT_EQ(screen.height, 480 * k);
+  ASSERT_EQ(camo.width, 512 * k);
+  ASSERT_EQ(camo.height, 512 * k);
+  auto red = [](Rgba c) { return c.r > 100 && c.g < 60; };
+  auto green = [](Rgba c) { return c.g > 100 && c.r < 60; };
+  for (auto pass : {+red, +green}) {
+    const Spot s = findSpot(screen, pass), c = findSpot(camo, pass);
+    ASSERT_GT(s.count, 0);
+    ASSERT_GT(c.count, 0);
+    EXPECT_NEAR(c.x, s.x, 1.0 / (512 * k));
+    EXPECT_NEAR(c.y, s.y, 1.0 / (480 * k));
+  }
+  EXPECT_NEAR(findSpot(screen, red).x, 0.5, 1.0 / 640);
+  EXPECT_NEAR(findSpot(screen, green).x, 0.05, 1.0 / 640);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FrameAtScale, ::testing::Values(1, 2, 3));
 
 TEST_F(Frame, WithoutTheCamoScreenTheStageIsDrawnTwiceOnScreen) {
   // The camouflage pass falls through to the back buffer with aspect factor 0.75, so the left

@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
   mirage::randomSeedOverride(options.seed);
   mirage::gfxSetRasterising(options.draw);
   mirage::scriptDeviceEnable(hooks);
+  mirage::scriptSetDrawableSize(options.width, options.height);
   mirage::scriptWriteSound(options.audio);
   auto stop = [] {
     mirage::scriptWriteSound("");

@@ -7,7 +7,8 @@ namespace replay {
 
 const char* const kUsage =
     "usage: mirage-replay --assets DIR --frames N [--seed S] [--input FILE] [--trace FILE]\n"
-    "                     [--capture N:FILE.png ...] [--audio FILE.wav] [--no-draw]\n"
+    "                     [--capture N:FILE.png ...] [--size WxH] [--audio FILE.wav]\n"
+    "                     [--no-draw]\n"
     "  --assets DIR         folder the game runs in (its assets; Log.txt is written there)\n"
     "  --frames N           frames to run; after frame N the window counts as closed\n"
     "                       (default with --input: the frames the file covers)\n"
@@ -18,6 +19,8 @@ const char* const kUsage =
     "                       next COUNT frames; afterwards nothing. mirage --record writes it\n"
     "  --trace FILE         one line per frame: player, wanderers and camera\n"
     "  --capture N:FILE     writes the back buffer after frame N as a PNG (repeatable)\n"
+    "  --size WxH           the size the frames are drawn and captured at (default 640x480;\n"
+    "                       64 to 8192 a side, the 4:3 picture fitted inside it)\n"
     "  --audio FILE.wav     writes the sound of every frame (48 kHz 16-bit stereo), the same\n"
     "                       bytes drawn or not and on every machine\n"
     "  --no-draw            the same frames and trace, with the draw calls not rasterised\n"
@@ -45,6 +48,20 @@ CLI::Validator frameAndFile() {
       "");
 }
 
+// WxH with both sides from 64 to 8192.
+CLI::Validator drawSize() {
+  const CLI::Validator side = toolcli::wholeNumber(64, 8192);
+  return CLI::Validator(
+      [side](std::string& size) -> std::string {
+        const size_t x = size.find('x');
+        if (x == std::string::npos || !side(size.substr(0, x)).empty() ||
+            !side(size.substr(x + 1)).empty())
+          return "needs WxH with sides from 64 to 8192, not '" + size + "'";
+        return {};
+      },
+      "");
+}
+
 }  // namespace
 
 int parseOptions(int argc, char** argv, Options* o) {
@@ -59,6 +76,8 @@ int parseOptions(int argc, char** argv, Options* o) {
   app.add_option("--trace", o->trace)->check(toolcli::fileToWrite());
   app.add_option("--capture", captures)->check(frameAndFile());
   app.add_option("--audio", o->audio)->check(toolcli::fileToWrite());
+  std::string size;
+  app.add_option("--size", size)->check(drawSize());
   app.add_flag("--no-draw", noDraw);
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
 
@@ -67,6 +86,11 @@ int parseOptions(int argc, char** argv, Options* o) {
     return toolcli::refuse(app, kUsage,
                            "--frames is required (or an --input file, whose frames it then runs)");
   o->draw = !noDraw;
+  if (!size.empty()) {
+    const size_t x = size.find('x');
+    o->width = std::stoi(size.substr(0, x));
+    o->height = std::stoi(size.substr(x + 1));
+  }
   if (!o->draw && !captures.empty())
     return toolcli::refuse(app, kUsage, "--capture needs the frames drawn; drop --no-draw");
   for (const std::string& capture : captures) {

@@ -22,6 +22,8 @@ struct Options {
   std::string audio;  // WAV file of the replay's sound, or ""
   std::vector<Capture> captures;
   bool draw = true;
+  int width = 640;  // the size drawn (--size)
+  int height = 480;
 };
 
 extern const char* const kUsage;

@@ -26,6 +26,8 @@ struct ScriptState {
   bool paced = false;
   std::chrono::milliseconds presentDelay{0};
   FramePacer pacer;
+  int drawableWidth = kBackBufferWidth;
+  int drawableHeight = kBackBufferHeight;
 };
 
 ScriptState& state() {
@@ -80,10 +82,13 @@ void scriptPresent() {
 
 }  // namespace
 
+void scriptDrawableSize(int* width, int* height);
+
 const DeviceBackend& scriptDevice() {
   static const DeviceBackend device{"script",         scriptOpen,    scriptClose,
                                     scriptPump,       scriptKeys,    scriptPadBits,
-                                    scriptCameraTurn, scriptPresent, !kScriptSurfaceDraws};
+                                    scriptCameraTurn, scriptPresent, !kScriptSurfaceDraws,
+                                    scriptDrawableSize};
   return device;
 }
 
@@ -102,6 +107,8 @@ void scriptDeviceEnable(ScriptHooks hooks) {
   s.frameWait = FrameWait::PreviousFrame;
   s.paced = false;
   s.presentDelay = std::chrono::milliseconds(0);
+  s.drawableWidth = kBackBufferWidth;
+  s.drawableHeight = kBackBufferHeight;
 }
 
 void scriptDeviceDisable() {
@@ -140,6 +147,16 @@ void scriptSetFrameWait(FrameWait wait) {
 
 void scriptSetPaced(bool paced) {
   state().paced = paced;
+}
+
+void scriptSetDrawableSize(int width, int height) {
+  state().drawableWidth = width;
+  state().drawableHeight = height;
+}
+
+void scriptDrawableSize(int* width, int* height) {
+  *width = state().drawableWidth;
+  *height = state().drawableHeight;
 }
 
 void scriptSetPresentDelay(std::chrono::milliseconds delay) {

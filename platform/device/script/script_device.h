@@ -54,6 +54,8 @@ void scriptSetFrameWait(FrameWait wait);
 // Paced as the window is: 60 steps a second on the clock, with steps left undrawn to catch up
 // after a slow picture. Off at first: tests and tools run as fast as the machine goes.
 void scriptSetPaced(bool paced);
+// The size in pixels the frames are drawn at (a capture's size); 640 x 480 at first.
+void scriptSetDrawableSize(int width, int height);
 // A slow machine for the pacing's tests: every picture shown costs this much more time.
 void scriptSetPresentDelay(std::chrono::milliseconds delay);
 

@@ -351,6 +351,10 @@ void sdlPresent() {
   showFrameRate(s, drawn);
 }
 
+void sdlDrawableSize(int* width, int* height) {
+  SDL_GL_GetDrawableSize(gSdl->window.window, width, height);
+}
+
 }  // namespace
 
 void setSdlOptions(const SdlOptions& options) {
@@ -362,8 +366,9 @@ const SdlOptions& sdlOptions() {
 }
 
 const DeviceBackend& sdlDevice() {
-  static const DeviceBackend device{"window", sdlOpen,    sdlClose,      sdlPump,
-                                    sdlKeys,  sdlPadBits, sdlCameraTurn, sdlPresent};
+  static const DeviceBackend device{"window",   sdlOpen,    sdlClose,      sdlPump,
+                                    sdlKeys,    sdlPadBits, sdlCameraTurn, sdlPresent,
+                                    false,      sdlDrawableSize};
   return device;
 }
 

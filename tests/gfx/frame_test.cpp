@@ -67,25 +67,35 @@ class Frame : public GfxTest {
     setDrawTarget(DrawTargetBackBuffer);
     return p;
   }
+  // Draws the marker stage's frame at `scale` times the game's size: both markers land at the
+  // same place in the camouflage picture as on screen (within a pixel at that scale) and at
+  // their place on screen. Returns the screen.
+  Picture expectMarkersLineUp(int scale) {
+    loadMarkerStage();
+    DrawFrame();
+    const Picture screen = readTarget();
+    const Picture camo = camoPicture();
+    EXPECT_EQ(screen.width, 640 * scale);
+    EXPECT_EQ(screen.height, 480 * scale);
+    EXPECT_EQ(camo.width, 512 * scale);
+    EXPECT_EQ(camo.height, 512 * scale);
+    auto red = [](Rgba c) { return c.r > 100 && c.g < 60; };
+    auto green = [](Rgba c) { return c.g > 100 && c.r < 60; };
+    for (auto pass : {+red, +green}) {
+      const Spot s = findSpot(screen, pass), c = findSpot(camo, pass);
+      EXPECT_GT(s.count, 0);
+      EXPECT_GT(c.count, 0);
+      EXPECT_NEAR(c.x, s.x, 1.0 / (512 * scale));
+      EXPECT_NEAR(c.y, s.y, 1.0 / (480 * scale));
+    }
+    EXPECT_NEAR(findSpot(screen, red).x, 0.5, 1.0 / 640);
+    EXPECT_NEAR(findSpot(screen, green).x, 0.05, 1.0 / 640);
+    return screen;
+  }
 };
 
 TEST_F(Frame, CamoPictureAndScreenAgreePointForPoint) {
-  loadMarkerStage();
-  DrawFrame();
-  const Picture screen = readTarget();
-  const Picture camo = camoPicture();
-  ASSERT_EQ(camo.width, 512);
-  auto red = [](Rgba c) { return c.r > 100 && c.g < 60; };
-  auto green = [](Rgba c) { return c.g > 100 && c.r < 60; };
-  for (auto pass : {+red, +green}) {
-    const Spot s = findSpot(screen, pass), c = findSpot(camo, pass);
-    ASSERT_GT(s.count, 0);
-    ASSERT_GT(c.count, 0);
-    EXPECT_NEAR(c.x, s.x, 1.0 / 512);
-    EXPECT_NEAR(c.y, s.y, 1.0 / 480);
-  }
-  EXPECT_NEAR(findSpot(screen, red).x, 0.5, 1.0 / 640);
-  EXPECT_NEAR(findSpot(screen, green).x, 0.05, 1.0 / 640);
+  expectMarkersLineUp(1);
 
   // Afterwards the back buffer is selected with aspect factor 1: normalised device x -0.5 is a
   // quarter across.
@@ -106,31 +116,12 @@ TEST_F(Frame, CamoPictureAndScreenAgreePointForPoint) {
 class FrameAtScale : public Frame, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FrameAtScale, CamoPictureAndScreenAgreePointForPoint) {
-  const int k = GetParam();
-  ASSERT_TRUE(mirage::gfxSetDrawSize(640 * k, 480 * k));
+  ASSERT_TRUE(mirage::gfxSetDrawSize(640 * GetParam(), 480 * GetParam()));
   clearTarget(nullptr);  // as every frame starts: the resized buffers hold nothing yet
-  loadMarkerStage();
-  DrawFrame();
-  const Picture screen = readTarget();
-  const Picture camo = camoPicture();
-  ASSERT_EQ(screen.width, 640 * k);
-  ASSERT_EQ(screen.height, 480 * k);
-  ASSERT_EQ(camo.width, 512 * k);
-  ASSERT_EQ(camo.height, 512 * k);
-  auto red = [](Rgba c) { return c.r > 100 && c.g < 60; };
-  auto green = [](Rgba c) { return c.g > 100 && c.r < 60; };
-  for (auto pass : {+red, +green}) {
-    const Spot s = findSpot(screen, pass), c = findSpot(camo, pass);
-    ASSERT_GT(s.count, 0);
-    ASSERT_GT(c.count, 0);
-    EXPECT_NEAR(c.x, s.x, 1.0 / (512 * k));
-    EXPECT_NEAR(c.y, s.y, 1.0 / (480 * k));
-  }
-  EXPECT_NEAR(findSpot(screen, red).x, 0.5, 1.0 / 640);
-  EXPECT_NEAR(findSpot(screen, green).x, 0.05, 1.0 / 640);
+  expectMarkersLineUp(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, FrameAtScale, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Scales, FrameAtScale, ::testing::Values(2, 3));
 
 TEST_F(Frame, WithoutTheCamoScreenTheStageIsDrawnTwiceOnScreen) {
   // The camouflage pass falls through to the back buffer with aspect factor 0.75, so the left

@@ -55,7 +55,7 @@ void BM_SimFrame(benchmark::State& state) {
     PolyHitList list = collideSphere(gGame.stageModel, -1, a->pos, 830.0f);
     near += list.count;
     freeHitList(&list);
-    if (a->mode == Run) ++grounded;
+    if (a->mode == ActorMode::Run) ++grounded;
   }
   state.counters["polysNearActor"] = near / 5.0;
   state.counters["running"] = grounded;

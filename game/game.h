@@ -8,20 +8,8 @@
 
 #include "game/actor/actor.h"
 #include "game/control/wanderers.h"
+#include "game/rules.h"
 #include "platform/platform.h"
-
-// Input mask bits.
-enum PadBit : uint32_t {
-  PadDown = 0x01,
-  PadLeft = 0x02,
-  PadRight = 0x04,
-  PadUp = 0x08,
-  PadJump = 0x10,
-  PadCamera = 0x40,
-};
-
-// The camera's heading at start-up: behind the player, looking down the stage's +z.
-constexpr float CamStartYaw = 3.14159274f;
 
 // Everything the game keeps from one frame to the next. Assigning Game{} resets it.
 struct Game {

@@ -23,7 +23,7 @@ void actorColumns(std::string* line, const Actor& a) {
   number(line, a.pos.y);
   number(line, a.pos.z);
   number(line, a.yaw);
-  number(line, a.mode);
+  number(line, static_cast<int>(a.mode));
   number(line, a.riseSpeed);
   number(line, getAttachedAnim(a.model, a.animMain));
   number(line, a.animMix);

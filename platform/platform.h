@@ -130,6 +130,22 @@ enum : int32_t {
   PadSelectKeyboard = 0x1000,  // readPad: OR with a pad number (from 1) to merge the keyboard
 };
 
+// The bits of readPad's mask: the four directions, then pad button k as 0x08 << k (button 1 is
+// 0x10). readCameraTurn gives the direction bits only. The replay input file stores this mask.
+enum PadBit : uint32_t {
+  PadDown = 0x01,
+  PadLeft = 0x02,
+  PadRight = 0x04,
+  PadUp = 0x08,
+  PadDirections = 0x0F,
+  PadJump = 0x10,    // button 1: Z, Space
+  PadCamera = 0x40,  // button 3: C; the direction bits turn the camera while it is held
+};
+
+constexpr uint32_t PadButtonBit(int button) {
+  return 0x08u << button;
+}
+
 // ---------------------------------------------------------------------------
 // System: window, frame pacing, input, random numbers
 // ---------------------------------------------------------------------------
@@ -145,7 +161,7 @@ int pumpMessages();             // 0 go on; -1 once the window is closed; blocks
 int keyDown(int scanCode);      // 1 while the key (DirectInput scan code) is held
 int readPad(int which);         // input mask; 0x1001 = pad 1 merged with the keyboard
 // Camera turns of this frame from the pad's right stick and the mouse dragged with its right
-// button: the direction bits of the mask (0x01 down, 0x02 left, 0x04 right, 0x08 up).
+// button: the direction bits of the mask (PadDown, PadLeft, PadRight, PadUp).
 int readCameraTurn();
 int clearTarget(const TargetRect* area);  // black, depth 1.0; null = whole target
 // Shows the back buffer, paced to the display. F3 (pressed at a pump) switches a line in the

@@ -4,14 +4,9 @@
 #include <cmath>
 
 #include "game/game.h"
+#include "game/rules.h"
 
 namespace {
-
-constexpr float Pi = 3.14159274f;
-constexpr float TwoPi = 6.28318548f;
-constexpr float AnimStepTime = 250.0f;  // play position advance per step, animation time units
-constexpr float FadeStep = 0.1f;        // a cross-fade completes in ten steps
-constexpr float TurnStep = 0.2f;        // radians an actor turns per step at most
 
 // The position after wrapping a looping animation. An animation with no length (a one-key
 // bind pose) stays at 0 instead of taking a remainder by zero.
@@ -29,15 +24,15 @@ void ActorInit(Actor* actor, Vec3 pos) {
   actor->model = duplicateModel(gGame.actorModel);
   actor->faceDir = Vec3{1.0f, 0.0f, 0.0f};
   actor->animMix = 1.0f;
-  actor->mode = Stand;
+  actor->mode = ActorMode::Stand;
   actor->animMain = -1;
   actor->animFade = -1;
   actor->animMainTime = 0.0f;
   actor->animFadeTime = 0.0f;
-  ActorPlayAnim(actor, AnimStand);
+  ActorPlayAnim(actor, ActorAnim::Stand);
 }
 
-void ActorPlayAnim(Actor* actor, int animNumber) {
+void ActorPlayAnim(Actor* actor, ActorAnim anim) {
   if (actor->animFade != -1) {
     detachAnim(actor->model, actor->animFade);
     actor->animFade = -1;
@@ -45,7 +40,7 @@ void ActorPlayAnim(Actor* actor, int animNumber) {
   // The playing animation fades out from where it is.
   actor->animFadeTime = actor->animMainTime;
   actor->animFade = actor->animMain;
-  actor->animMain = attachAnim(actor->model, animNumber, -1, 1);
+  actor->animMain = attachAnim(actor->model, AnimNumber(anim), -1, 1);
   actor->animMainTime = 0.0f;
   // Nothing to fade from: show the new animation at full weight at once.
   actor->animMix = actor->animFade == -1 ? 1.0f : 0.0f;

@@ -5,18 +5,25 @@
 
 #include "platform/platform.h"
 
-enum ActorMode : int32_t {
+// What an actor is doing; the number is the trace's "mode" column.
+enum class ActorMode : int32_t {
   Stand = 0,
   Run = 1,
-  Jump = 2,
+  Jump = 2,  // rising or falling, after a jump or off a ledge
 };
 
-enum ActorAnim : int32_t {
-  AnimRun = 1,
-  AnimJump = 2,
-  AnimFall = 3,
-  AnimStand = 4,
+// The character model's animation sets by number.
+enum class ActorAnim : int32_t {
+  Run = 1,
+  Jump = 2,
+  Fall = 3,
+  Stand = 4,
 };
+
+// The number of an animation set, as attachAnim takes it and getAttachedAnim gives it back.
+constexpr int AnimNumber(ActorAnim anim) {
+  return static_cast<int>(anim);
+}
 
 struct Actor {
   Vec3 pos;
@@ -24,7 +31,7 @@ struct Actor {
   float yaw;
   float riseSpeed;
   int32_t model;
-  int32_t mode;
+  ActorMode mode;
   int32_t animMain;
   float animMainTime;
   int32_t animFade;
@@ -33,7 +40,7 @@ struct Actor {
 };
 
 void ActorInit(Actor* actor, Vec3 pos);
-void ActorPlayAnim(Actor* actor, int animNumber);
+void ActorPlayAnim(Actor* actor, ActorAnim anim);
 void ActorAnimStep(Actor* actor);
 void ActorTurnStep(Actor* actor);
 

@@ -4,21 +4,9 @@
 
 #include "game/actor/actor.h"
 #include "game/game.h"
+#include "game/rules.h"
 
 namespace {
-
-constexpr float BodyHeight = 700.0f;  // the body capsule runs from the feet to this height
-constexpr float BodyRadius = 200.0f;
-constexpr float GatherMargin = 800.0f;  // query radius beyond the move's length
-constexpr float MovingLimit = 0.01f;
-constexpr float WallNormalLimit = 1e-6f;
-constexpr float WallStepHeight = 1.0f;  // walls wholly below feet + this are the sides of steps
-constexpr int MaxListed = 2048;
-constexpr int PushPasses = 16;
-constexpr float PushDistance = 5.0f;
-constexpr float GroundProbeDepth = 40.0f;  // how far below the feet a grounded actor keeps floor
-constexpr float AirProbeDepth = 1.0f;
-constexpr float LedgeHopSpeed = 20.0f;
 
 struct WallList {
   const PolyHit* polys[MaxListed];
@@ -145,7 +133,7 @@ void ActorMove(Actor* actor, Vec3 move) {
     }
 
     if (floorCount > 0) {
-      if (actor->mode == Jump && actor->riseSpeed > 0.0f) {
+      if (actor->mode == ActorMode::Jump && actor->riseSpeed > 0.0f) {
         // Rising: stop the head just under the lowest ceiling along the body's axis.
         bool hit = false;
         float lowest = 0.0f;
@@ -164,7 +152,7 @@ void ActorMove(Actor* actor, Vec3 move) {
         }
       } else {
         // Standing, running or falling: the highest floor along the axis carries the feet.
-        const float depth = actor->mode == Jump ? AirProbeDepth : GroundProbeDepth;
+        const float depth = actor->mode == ActorMode::Jump ? AirProbeDepth : GroundProbeDepth;
         const Vec3 top = Lifted(candidate, BodyHeight);
         const Vec3 bottom{candidate.x, candidate.y - depth, candidate.z};
         bool hit = false;
@@ -180,21 +168,21 @@ void ActorMove(Actor* actor, Vec3 move) {
         if (hit) {
           candidate.y = highest;
           actor->riseSpeed = 0.0f;
-          if (actor->mode == Jump) {
+          if (actor->mode == ActorMode::Jump) {
             if (moving) {
-              ActorPlayAnim(actor, AnimRun);
-              actor->mode = Run;
+              ActorPlayAnim(actor, ActorAnim::Run);
+              actor->mode = ActorMode::Run;
             } else {
-              ActorPlayAnim(actor, AnimStand);
-              actor->mode = Stand;
+              ActorPlayAnim(actor, ActorAnim::Stand);
+              actor->mode = ActorMode::Stand;
             }
             actor->animMix = 1.0f;  // a landing shows at full weight at once
           }
-        } else if (actor->mode != Jump) {
+        } else if (actor->mode != ActorMode::Jump) {
           // Walked off a ledge: a small hop, then the fall.
-          actor->mode = Jump;
+          actor->mode = ActorMode::Jump;
           actor->riseSpeed = LedgeHopSpeed;
-          ActorPlayAnim(actor, AnimFall);
+          ActorPlayAnim(actor, ActorAnim::Fall);
         }
       }
     }

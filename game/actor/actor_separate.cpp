@@ -1,12 +1,9 @@
 // Keeps one actor's body from walking into another's by adjusting its move.
 #include "game/actor/actor.h"
+#include "game/rules.h"
 
 namespace {
 
-constexpr float BodyHeight = 700.0f;
-constexpr float BodyRadius = 200.0f;
-constexpr float ContactDistance = 400.0f;  // two body radii
-constexpr float PushStep = 40.0f;
 // Beyond this horizontal distance (squared) the bodies cannot touch; the slack covers rounding.
 constexpr float CullDistanceSq = (ContactDistance + 1.0f) * (ContactDistance + 1.0f);
 

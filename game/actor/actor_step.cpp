@@ -2,15 +2,9 @@
 #include <cmath>
 
 #include "game/actor/actor.h"
+#include "game/rules.h"
 
 namespace {
-
-// The hips frame of the character model; its animated travel along the model's Z axis is
-// cancelled so the animations play on the spot and only the move vector displaces the actor.
-constexpr int PinnedFrame = 2;
-constexpr float MovingThreshold = 0.001f;
-constexpr float JumpStartSpeed = 100.0f;
-constexpr float Gravity = 3.0f;
 
 bool Beyond(float v) {
   return v < -MovingThreshold || v > MovingThreshold;
@@ -28,28 +22,29 @@ void ActorStep(Actor* actor, Vec3 move, int jump) {
   const bool moving = Beyond(move.x) || Beyond(move.y) || Beyond(move.z);
 
   // A jump start comes first, so a moving actor that jumps does not also switch to Run.
-  if (actor->mode != Jump && jump == 1) {
+  if (actor->mode != ActorMode::Jump && jump == 1) {
     actor->riseSpeed = JumpStartSpeed;
-    actor->mode = Jump;
-    ActorPlayAnim(actor, AnimJump);
+    actor->mode = ActorMode::Jump;
+    ActorPlayAnim(actor, ActorAnim::Jump);
   }
 
   if (moving) {
     actor->faceDir = VecNormalize(move);
-    if (actor->mode == Stand) {
-      ActorPlayAnim(actor, AnimRun);
-      actor->mode = Run;
+    if (actor->mode == ActorMode::Stand) {
+      ActorPlayAnim(actor, ActorAnim::Run);
+      actor->mode = ActorMode::Run;
     }
-  } else if (actor->mode == Run) {
-    ActorPlayAnim(actor, AnimStand);
-    actor->mode = Stand;
+  } else if (actor->mode == ActorMode::Run) {
+    ActorPlayAnim(actor, ActorAnim::Stand);
+    actor->mode = ActorMode::Stand;
   }
 
   // Gravity applies already in the step of the jump start.
-  if (actor->mode == Jump) {
+  if (actor->mode == ActorMode::Jump) {
     actor->riseSpeed = actor->riseSpeed - Gravity;
-    if (actor->riseSpeed < 0.0f && getAttachedAnim(actor->model, actor->animMain) == AnimJump) {
-      ActorPlayAnim(actor, AnimFall);
+    if (actor->riseSpeed < 0.0f &&
+        getAttachedAnim(actor->model, actor->animMain) == AnimNumber(ActorAnim::Jump)) {
+      ActorPlayAnim(actor, ActorAnim::Fall);
     }
     move.y = actor->riseSpeed;
   }

@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr float Pi = 3.14159274f;
-constexpr float TwoPi = 6.28318548f;
-
 // The eye's offset from the target at distance d: (-d, 0, 0) pitched about Z, then yawed.
 Vec3 OrbitOffset(float d, const Mat4& rotZ, const Mat4& rotY) {
   return VecTransform(VecTransform(Vec3{-d, 0.0f, 0.0f}, rotZ), rotY);

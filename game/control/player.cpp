@@ -4,12 +4,6 @@
 #include "game/control/wanderers.h"
 #include "game/game.h"
 
-namespace {
-
-constexpr float PlayerRunSpeed = 30.0f;
-
-}  // namespace
-
 void PlayerStep() {
   const Vec3 view = VecSub(gGame.camTarget, gGame.camEye);
   Vec3 forward{view.x, 0.0f, view.z};

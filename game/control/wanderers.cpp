@@ -13,12 +13,6 @@ const Vec3 WandererStarts[WandererCount] = {
 
 namespace {
 
-constexpr float Pi = 3.14159274f;
-constexpr int WalkPeriod = 120;  // steps between direction changes
-constexpr float WalkSpeed = 30.0f;
-constexpr int RandomRange = 1000;
-constexpr int JumpThreshold = 250;  // a jump when the draw is below this
-
 // One of 1001 directions from 0 to 2 pi; worked out in double, kept as a float.
 float DrawWalkYaw() {
   const int r = randomInt(RandomRange);

@@ -23,8 +23,8 @@ void Play(int32_t sound, const Actor* actor, float volume) {
 
 // The run's feet touch the ground at the start and at the middle of its cycle.
 bool FootContact(const Actor* actor, const ActorSoundState* before) {
-  if (actor->mode != Run || before->mode != Run) return false;
-  if (getAttachedAnim(actor->model, actor->animMain) != AnimRun) return false;
+  if (actor->mode != ActorMode::Run || before->mode != ActorMode::Run) return false;
+  if (getAttachedAnim(actor->model, actor->animMain) != AnimNumber(ActorAnim::Run)) return false;
   const float total = getAnimTotalTime(actor->model, actor->animMain);
   if (!(total > 0.0f)) return false;
   const float half = total * 0.5f;
@@ -35,10 +35,10 @@ bool FootContact(const Actor* actor, const ActorSoundState* before) {
 
 void ActorCues(const Actor* actor, ActorSoundState* before) {
   if (before->known) {
-    if (before->mode != Jump && actor->mode == Jump &&
-        getAttachedAnim(actor->model, actor->animMain) == AnimJump) {
+    if (before->mode != ActorMode::Jump && actor->mode == ActorMode::Jump &&
+        getAttachedAnim(actor->model, actor->animMain) == AnimNumber(ActorAnim::Jump)) {
       Play(gSoundCues.jump, actor, JumpVolume);
-    } else if (before->mode == Jump && actor->mode != Jump) {
+    } else if (before->mode == ActorMode::Jump && actor->mode != ActorMode::Jump) {
       Play(gSoundCues.landing, actor, LandingVolume(Gravity - before->riseSpeed));
     } else if (FootContact(actor, before)) {
       Play(gSoundCues.footstep, actor, FootstepVolume);
@@ -89,7 +89,8 @@ void SoundCuesStart() {
 
 void SoundCuesStep() {
   ActorCues(&gGame.player, &gSoundCues.player);
-  for (int i = 0; i < WandererCount; ++i) ActorCues(&gGame.wanderers[i].actor, &gSoundCues.wanderers[i]);
+  for (int i = 0; i < WandererCount; ++i)
+    ActorCues(&gGame.wanderers[i].actor, &gSoundCues.wanderers[i]);
   stepSound();
 }
 

@@ -11,7 +11,7 @@
 
 // What the cues remember of one actor from the step before.
 struct ActorSoundState {
-  int32_t mode;
+  ActorMode mode;
   float riseSpeed;
   float animTime;
   bool known;  // false until the first step has been seen

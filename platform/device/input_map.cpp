@@ -92,22 +92,24 @@ struct KeyBit {
 
 // The keyboard half of the default mapping. Each bit is tested by itself, so opposite keys
 // held together set both bits.
+// clang-format off
 constexpr KeyBit kKeyBits[] = {
-    {0xD0, 0x01},   {0x50, 0x01},  // Down arrow, keypad 2
-    {0xCB, 0x02},   {0x4B, 0x02},  // Left arrow, keypad 4
-    {0xCD, 0x04},   {0x4D, 0x04},  // Right arrow, keypad 6
-    {0xC8, 0x08},   {0x48, 0x08},  // Up arrow, keypad 8
-    {0x2C, 0x10},                  // Z
-    {0x2D, 0x20},                  // X
-    {0x2E, 0x40},                  // C
-    {0x1E, 0x80},   {0x1E, 0x02},  // A, also as the Left arrow
-    {0x1F, 0x100},  {0x1F, 0x01},  // S, also as the Down arrow
-    {0x20, 0x200},  {0x20, 0x04},  // D, also as the Right arrow
-    {0x10, 0x400},                 // Q
-    {0x11, 0x800},  {0x11, 0x08},  // W, also as the Up arrow
-    {0x01, 0x1000},                // Escape
-    {0x39, 0x2000}, {0x39, 0x10},  // Space, also as Z
+    {0xD0, PadDown},           {0x50, PadDown},   // Down arrow, keypad 2
+    {0xCB, PadLeft},           {0x4B, PadLeft},   // Left arrow, keypad 4
+    {0xCD, PadRight},          {0x4D, PadRight},  // Right arrow, keypad 6
+    {0xC8, PadUp},             {0x48, PadUp},     // Up arrow, keypad 8
+    {0x2C, PadButtonBit(1)},                      // Z
+    {0x2D, PadButtonBit(2)},                      // X
+    {0x2E, PadButtonBit(3)},                      // C
+    {0x1E, PadButtonBit(4)},   {0x1E, PadLeft},   // A, also as the Left arrow
+    {0x1F, PadButtonBit(5)},   {0x1F, PadDown},   // S, also as the Down arrow
+    {0x20, PadButtonBit(6)},   {0x20, PadRight},  // D, also as the Right arrow
+    {0x10, PadButtonBit(7)},                      // Q
+    {0x11, PadButtonBit(8)},   {0x11, PadUp},     // W, also as the Up arrow
+    {0x01, PadButtonBit(9)},                      // Escape
+    {0x39, PadButtonBit(10)},  {0x39, PadButtonBit(1)},  // Space, also as Z
 };
+// clang-format on
 
 }  // namespace
 
@@ -196,12 +198,12 @@ int stickAxis(int raw) {
 
 uint32_t padMask(int stickX, int stickY, uint32_t buttons) {
   uint32_t mask = 0;
-  if (stickX < 0) mask |= 0x02;
-  if (stickX > 0) mask |= 0x04;
-  if (stickY < 0) mask |= 0x08;
-  if (stickY > 0) mask |= 0x01;
+  if (stickX < 0) mask |= PadLeft;
+  if (stickX > 0) mask |= PadRight;
+  if (stickY < 0) mask |= PadUp;
+  if (stickY > 0) mask |= PadDown;
   for (int k = 1; k <= kPadButtons; ++k)
-    if (buttons & (1u << (k - 1))) mask |= 1u << (k + 3);
+    if (buttons & (1u << (k - 1))) mask |= PadButtonBit(k);
   return mask;
 }
 
@@ -230,7 +232,7 @@ uint32_t takeStep(int* gathered, uint32_t positiveBit, uint32_t negativeBit) {
 }  // namespace
 
 uint32_t MouseTurn::take() {
-  return takeStep(&dx, 0x04, 0x02) | takeStep(&dy, 0x01, 0x08);
+  return takeStep(&dx, PadRight, PadLeft) | takeStep(&dy, PadDown, PadUp);
 }
 
 }  // namespace mirage

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace mirage {
 
 // State of every key by DirectInput scan code (0x00..0xFF), true while held.
@@ -48,7 +50,7 @@ int stickAxis(int raw);
 constexpr int kStickDeadZone = 350;
 
 // Mask of a pad from its scaled stick axes and its buttons (bit k-1 set = button k held,
-// k = 1..24): X < 0 left, X > 0 right, Y < 0 up, Y > 0 down, button k -> 1 << (k + 3).
+// k = 1..24): X < 0 left, X > 0 right, Y < 0 up, Y > 0 down, button k -> PadButtonBit(k).
 uint32_t padMask(int stickX, int stickY, uint32_t buttons);
 constexpr int kPadButtons = 24;
 
@@ -56,9 +58,9 @@ constexpr int kPadButtons = 24;
 uint32_t stickTurnBits(int stickX, int stickY);
 
 // The mouse dragged with its right button: motion is gathered in pixels, and each frame takes
-// one camera step per axis for each kMousePixelsPerStep gathered (right: 0x04, left: 0x02, down
-// 0x01, up 0x08). A fast flick is remembered for at most kMouseBacklogSteps steps, so the
-// camera does not go on turning long after the hand has stopped.
+// one camera step per axis for each kMousePixelsPerStep gathered (the direction bits,
+// PadRight, PadLeft, PadDown, PadUp). A fast flick is remembered for at most kMouseBacklogSteps
+// steps, so the camera does not go on turning long after the hand has stopped.
 constexpr int kMousePixelsPerStep = 6;
 constexpr int kMouseBacklogSteps = 4;
 struct MouseTurn {

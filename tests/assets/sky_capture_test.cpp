@@ -82,9 +82,9 @@ TEST(SkyCapture, NoClearColourFromAnySpotAtAnyYawOrPitchLimit) {
     }
     const int view = frame - 1, spot = view / kViewsPerSpot, angle = view % kViewsPerSpot;
     gGame.player.pos = kSpots[spot].feet;
-    gGame.player.mode = 0;  // standing
+    gGame.player.mode = ActorMode::Stand;
     gGame.player.riseSpeed = 0;
-    gGame.camYaw = -3.14159274f + 2 * 3.14159274f * static_cast<float>(angle % kYaws) / kYaws;
+    gGame.camYaw = -Pi + 2 * Pi * static_cast<float>(angle % kYaws) / kYaws;
     gGame.camPitch = kPitches[angle / kYaws];
   };
   hooks.afterPresent = [&](int frame) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr float Pi = 3.14159274f;
-
 class ActorAnimTest : public GameTest {
  protected:
   void SetUp() override {
@@ -35,9 +33,9 @@ TEST_F(ActorAnimTest, InitPlaysStandAtFullWeightAtOnce) {
   EXPECT_EQ(actor_.faceDir.x, 1.0f);
   EXPECT_EQ(actor_.faceDir.z, 0.0f);
   EXPECT_EQ(actor_.yaw, 0.0f);
-  EXPECT_EQ(actor_.mode, Stand);
+  EXPECT_EQ(actor_.mode, ActorMode::Stand);
   EXPECT_EQ(actor_.animMain, 0);
-  EXPECT_EQ(MainAnim(actor_), AnimStand);
+  EXPECT_EQ(MainAnim(actor_), ActorAnim::Stand);
   EXPECT_EQ(actor_.animFade, -1);
   EXPECT_EQ(actor_.animMix, 1.0f);
   EXPECT_EQ(actor_.animMainTime, 0.0f);
@@ -49,11 +47,11 @@ TEST_F(ActorAnimTest, InitPlaysStandAtFullWeightAtOnce) {
 TEST_F(ActorAnimTest, CrossFadeOverTenStepsWithBothWrapRules) {
   for (int i = 0; i < 3; ++i) ActorAnimStep(&actor_);
   EXPECT_EQ(actor_.animMainTime, 750.0f);
-  ActorPlayAnim(&actor_, AnimRun);
+  ActorPlayAnim(&actor_, ActorAnim::Run);
   EXPECT_EQ(actor_.animFade, 0);
   EXPECT_EQ(actor_.animFadeTime, 750.0f);
   EXPECT_EQ(actor_.animMain, 1);
-  EXPECT_EQ(MainAnim(actor_), AnimRun);
+  EXPECT_EQ(MainAnim(actor_), ActorAnim::Run);
   EXPECT_EQ(actor_.animMix, 0.0f);
 
   struct Row {
@@ -84,28 +82,28 @@ TEST_F(ActorAnimTest, CrossFadeOverTenStepsWithBothWrapRules) {
 }
 
 TEST_F(ActorAnimTest, SecondSwitchDropsTheFadingAnimationAndRestartsTheFade) {
-  ActorPlayAnim(&actor_, AnimRun);
+  ActorPlayAnim(&actor_, ActorAnim::Run);
   for (int i = 0; i < 3; ++i) ActorAnimStep(&actor_);
   EXPECT_NEAR(actor_.animMix, 0.3f, 1e-6);
-  ActorPlayAnim(&actor_, AnimJump);
+  ActorPlayAnim(&actor_, ActorAnim::Jump);
   // Stand's slot 0 was freed and is reused for Jump; Run fades out from where it was.
   EXPECT_EQ(actor_.animMain, 0);
-  EXPECT_EQ(MainAnim(actor_), AnimJump);
+  EXPECT_EQ(MainAnim(actor_), ActorAnim::Jump);
   EXPECT_EQ(actor_.animFade, 1);
-  EXPECT_EQ(getAttachedAnim(actor_.model, 1), AnimRun);
+  EXPECT_EQ(getAttachedAnim(actor_.model, 1), AnimNumber(ActorAnim::Run));
   EXPECT_EQ(actor_.animFadeTime, 750.0f);
   EXPECT_EQ(actor_.animMix, 0.0f);
   EXPECT_EQ(getAttachedAnim(actor_.model, 2), -1);  // never more than two attached
 }
 
 TEST_F(ActorAnimTest, AnimationWithoutLengthStaysAtTimeZero) {
-  ActorPlayAnim(&actor_, 5);  // a single key: total length 0
+  ActorPlayAnim(&actor_, ActorAnim{5});  // a single key: total length 0
   ASSERT_EQ(getAnimTotalTime(actor_.model, actor_.animMain), 0.0f);
   for (int i = 0; i < 3; ++i) {
     ActorAnimStep(&actor_);
     EXPECT_EQ(actor_.animMainTime, 0.0f);
   }
-  ActorPlayAnim(&actor_, AnimStand);  // now it fades out
+  ActorPlayAnim(&actor_, ActorAnim::Stand);  // now it fades out
   ActorAnimStep(&actor_);
   EXPECT_EQ(actor_.animFadeTime, 0.0f);
   EXPECT_EQ(actor_.animMainTime, 250.0f);

@@ -16,7 +16,7 @@ class ActorMoveTest : public GameTest {
     for (const Actor& a : actors_) deleteModel(a.model);
     GameTest::TearDown();
   }
-  Actor& MakeActor(Vec3 pos, int mode, float riseSpeed) {
+  Actor& MakeActor(Vec3 pos, ActorMode mode, float riseSpeed) {
     actors_.emplace_back();
     Actor& actor = actors_.back();
     ActorInit(&actor, pos);
@@ -54,20 +54,20 @@ TEST_F(ActorMoveTest, WallSlideStopAndPushOut) {
   actors_.reserve(rows.size());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    Actor& actor = MakeActor(row.start, Stand, 0);
+    Actor& actor = MakeActor(row.start, ActorMode::Stand, 0);
     ActorMove(&actor, row.move);
     ExpectPos(actor, row.expected);
-    EXPECT_EQ(actor.mode, Stand);
+    EXPECT_EQ(actor.mode, ActorMode::Stand);
   }
 }
 
 TEST_F(ActorMoveTest, SlideKeepsTheVerticalPartOfTheMove) {
   LoadStage("game_wall.mqo");
   actors_.reserve(1);
-  Actor& actor = MakeActor({700, 1500, 0}, Jump, -12);
+  Actor& actor = MakeActor({700, 1500, 0}, ActorMode::Jump, -12);
   ActorMove(&actor, {150, -12, 150});
   ExpectPos(actor, {700, 1488, 150});
-  EXPECT_EQ(actor.mode, Jump);
+  EXPECT_EQ(actor.mode, ActorMode::Jump);
 }
 
 // Floor at y = 0; a ceiling at y = 800 over x, z in [-1000, 1000].
@@ -76,47 +76,61 @@ TEST_F(ActorMoveTest, CeilingAndFloorProbes) {
   struct Row {
     const char* what;
     Vec3 start;
-    int mode;
+    ActorMode mode;
     float rise;
     Vec3 move;
     float expectedY;
-    int expectedMode;
+    ActorMode expectedMode;
     float expectedRise;
   };
   const std::vector<Row> rows = {
       {"rising at 40 into the ceiling: head under it, speed turned down",
        {0, 100, 0},
-       Jump,
+       ActorMode::Jump,
        40,
        {0, 40, 0},
        100,
-       Jump,
+       ActorMode::Jump,
        -40},
-      {"rising in the open: no floor test", {2000, 0.5f, 0}, Jump, 2, {0, 2, 0}, 2.5f, Jump, 2},
+      {"rising in the open: no floor test",
+       {2000, 0.5f, 0},
+       ActorMode::Jump,
+       2,
+       {0, 2, 0},
+       2.5f,
+       ActorMode::Jump,
+       2},
       {"jump at speed 0 within 1 of the floor: lands",
        {2000, 0.5f, 0},
-       Jump,
+       ActorMode::Jump,
        0,
        {0, 0, 0},
        0,
-       Stand,
+       ActorMode::Stand,
        0},
       {"jump at speed 0 more than 1 above: goes on",
        {2000, 1.5f, 0},
-       Jump,
+       ActorMode::Jump,
        0,
        {0, 0, 0},
        1.5f,
-       Jump,
+       ActorMode::Jump,
        0},
-      {"standing 40 above the floor: snaps down", {2000, 40, 0}, Stand, 0, {0, 0, 0}, 0, Stand, 0},
+      {"standing 40 above the floor: snaps down",
+       {2000, 40, 0},
+       ActorMode::Stand,
+       0,
+       {0, 0, 0},
+       0,
+       ActorMode::Stand,
+       0},
       {"standing 41 above the floor: falls with a hop",
        {2000, 41, 0},
-       Stand,
+       ActorMode::Stand,
        0,
        {0, 0, 0},
        41,
-       Jump,
+       ActorMode::Jump,
        20},
       {"running with the floor 650 above the feet: lifted onto it",
        {2000, -650, 0},
@@ -128,23 +142,23 @@ TEST_F(ActorMoveTest, CeilingAndFloorProbes) {
        0},
       {"falling through the ceiling slab: lands on its top side",
        {0, 790, 0},
-       Jump,
+       ActorMode::Jump,
        -20,
        {0, -20, 0},
        800,
-       Stand,
+       ActorMode::Stand,
        0},
   };
   actors_.reserve(rows.size());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Actor& actor = MakeActor(row.start, row.mode, row.rise);
-    const int animBefore = MainAnim(actor);
+    const ActorAnim animBefore = MainAnim(actor);
     ActorMove(&actor, row.move);
     EXPECT_NEAR(actor.pos.y, row.expectedY, 1e-3);
     EXPECT_EQ(actor.mode, row.expectedMode);
     EXPECT_EQ(actor.riseSpeed, row.expectedRise);
-    if (row.mode != Jump && row.expectedMode != Jump) {
+    if (row.mode != ActorMode::Jump && row.expectedMode != ActorMode::Jump) {
       EXPECT_EQ(MainAnim(actor), animBefore);  // a floor hit starts no animation
     }
   }
@@ -154,27 +168,28 @@ TEST_F(ActorMoveTest, LandingRunsOnlyWhenMovingMoreThanOneHundredth) {
   LoadStage("game_floor.mqo");
   struct Row {
     float moveX, moveZ;
-    int expectedMode, expectedAnim;
+    ActorMode expectedMode;
+    ActorAnim expectedAnim;
   };
   const std::vector<Row> rows = {
-      {0.01f, 0, Stand, AnimStand},
-      {-0.01f, 0.01f, Stand, AnimStand},
-      {0.011f, 0, ActorMode::Run, AnimRun},
-      {0, -0.02f, ActorMode::Run, AnimRun},
-      {0, 0, Stand, AnimStand},
+      {0.01f, 0, ActorMode::Stand, ActorAnim::Stand},
+      {-0.01f, 0.01f, ActorMode::Stand, ActorAnim::Stand},
+      {0.011f, 0, ActorMode::Run, ActorAnim::Run},
+      {0, -0.02f, ActorMode::Run, ActorAnim::Run},
+      {0, 0, ActorMode::Stand, ActorAnim::Stand},
   };
   actors_.reserve(rows.size());
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.moveX << ", " << row.moveZ);
-    Actor& actor = MakeActor({0, 2, 0}, Jump, -3);
-    ActorPlayAnim(&actor, AnimFall);
+    Actor& actor = MakeActor({0, 2, 0}, ActorMode::Jump, -3);
+    ActorPlayAnim(&actor, ActorAnim::Fall);
     ActorMove(&actor, {row.moveX, -3, row.moveZ});
     EXPECT_EQ(actor.pos.y, 0.0f);
     EXPECT_EQ(actor.riseSpeed, 0.0f);
     EXPECT_EQ(actor.mode, row.expectedMode);
     EXPECT_EQ(MainAnim(actor), row.expectedAnim);
     EXPECT_EQ(actor.animMix, 1.0f);  // no cross-fade on landing
-    EXPECT_EQ(getAttachedAnim(actor.model, actor.animFade), AnimFall);
+    EXPECT_EQ(getAttachedAnim(actor.model, actor.animFade), AnimNumber(ActorAnim::Fall));
   }
 }
 
@@ -184,24 +199,24 @@ TEST_F(ActorMoveTest, WalkingOffALedgeHopsAndFalls) {
   Actor& actor = MakeActor({1990, 0, 0}, ActorMode::Run, 0);
   ActorMove(&actor, {30, 0, 0});
   ExpectPos(actor, {2020, 0, 0});
-  EXPECT_EQ(actor.mode, Jump);
+  EXPECT_EQ(actor.mode, ActorMode::Jump);
   EXPECT_EQ(actor.riseSpeed, 20.0f);
-  EXPECT_EQ(MainAnim(actor), AnimFall);
+  EXPECT_EQ(MainAnim(actor), ActorAnim::Fall);
   EXPECT_EQ(actor.animMix, 0.0f);  // cross-faded
 }
 
 TEST_F(ActorMoveTest, NoFloorsNearLeavesModeAndSpeed) {
   struct Row {
     const char* stage;
-    int mode;
+    ActorMode mode;
     float rise;
     Vec3 move;
   };
   const std::vector<Row> rows = {
-      {"game_pillar.mqo", ActorMode::Run, 0, {30, 0, 0}},  // a wall only, not in the way
-      {"game_pillar.mqo", Jump, -5, {30, -5, 0}},          // no landing either
-      {nullptr, ActorMode::Run, 0, {30, 0, 0}},            // no stage at all
-      {nullptr, Jump, 7, {0, 7, 30}},
+      {"game_pillar.mqo", ActorMode::Run, 0, {30, 0, 0}},     // a wall only, not in the way
+      {"game_pillar.mqo", ActorMode::Jump, -5, {30, -5, 0}},  // no landing either
+      {nullptr, ActorMode::Run, 0, {30, 0, 0}},               // no stage at all
+      {nullptr, ActorMode::Jump, 7, {0, 7, 30}},
   };
   actors_.reserve(rows.size());
   for (const Row& row : rows) {
@@ -210,7 +225,7 @@ TEST_F(ActorMoveTest, NoFloorsNearLeavesModeAndSpeed) {
     gGame.stageModel = -1;
     if (row.stage) LoadStage(row.stage);
     Actor& actor = MakeActor({0, 0, 0}, row.mode, row.rise);
-    const int animBefore = MainAnim(actor);
+    const ActorAnim animBefore = MainAnim(actor);
     ActorMove(&actor, row.move);
     ExpectPos(actor, row.move, 0);
     EXPECT_EQ(actor.mode, row.mode);
@@ -243,7 +258,7 @@ TEST_F(ActorMoveTest, OnlyTheFirst2048WallsTakePart) {
     stage.push_back({{{150, -500, -1000}, {150, -500, 1000}, {150, 2000, 0}}});  // faces -X
     deleteModel(gGame.stageModel);
     LoadStageFile(WriteStage("game_wall_cap.mqo", stage));
-    Actor& actor = MakeActor({0, 0, 0}, Stand, 0);
+    Actor& actor = MakeActor({0, 0, 0}, ActorMode::Stand, 0);
     ActorMove(&actor, {0, 0, 0});
     EXPECT_EQ(actor.pos.x, fillers == 2047 ? -50.0f : 0.0f);
   }
@@ -257,9 +272,9 @@ TEST_F(ActorMoveTest, OnlyTheFirst2048FloorsTakePart) {
     stage.push_back({{{-300, 0, -300}, {-300, 0, 600}, {600, 0, -300}}});
     deleteModel(gGame.stageModel);
     LoadStageFile(WriteStage("game_floor_cap.mqo", stage));
-    Actor& actor = MakeActor({0, 0, 0}, Stand, 0);
+    Actor& actor = MakeActor({0, 0, 0}, ActorMode::Stand, 0);
     ActorMove(&actor, {0, 0, 0});
-    EXPECT_EQ(actor.mode, fillers == 2047 ? Stand : Jump);
+    EXPECT_EQ(actor.mode, fillers == 2047 ? ActorMode::Stand : ActorMode::Jump);
     EXPECT_EQ(actor.riseSpeed, fillers == 2047 ? 0.0f : 20.0f);
   }
 }

@@ -27,7 +27,7 @@ class ActorStepTest : public GameTest {
 
 struct JumpTrace {
   std::vector<float> rise;    // vertical move of each step
-  std::vector<int> mainAnim;  // main animation after each step
+  std::vector<ActorAnim> mainAnim;  // main animation after each step
   int landedAfter = 0;        // steps until the actor stood again
 };
 
@@ -38,7 +38,7 @@ JumpTrace FreeJump(Actor& actor, bool holdJump) {
     ActorStep(&actor, Vec3{0, 0, 0}, step == 1 || holdJump ? 1 : 0);
     trace.rise.push_back(actor.pos.y - before);
     trace.mainAnim.push_back(MainAnim(actor));
-    if (actor.mode != Jump) trace.landedAfter = step;
+    if (actor.mode != ActorMode::Jump) trace.landedAfter = step;
   }
   return trace;
 }
@@ -51,19 +51,19 @@ TEST_F(ActorStepTest, FreeJumpRisesBy97Then94DownTo1ThenFalls) {
   float total = 0;
   for (int step = 1; step <= 33; ++step) {
     EXPECT_EQ(trace.rise[step - 1], 100.0f - 3 * step) << "step " << step;
-    EXPECT_EQ(trace.mainAnim[step - 1], AnimJump) << "step " << step;
+    EXPECT_EQ(trace.mainAnim[step - 1], ActorAnim::Jump) << "step " << step;
     total += trace.rise[step - 1];
   }
   EXPECT_EQ(total, 1617.0f);
   EXPECT_EQ(trace.rise[33], -2.0f);
-  EXPECT_EQ(trace.mainAnim[33], AnimFall);  // starts in the 34th step
+  EXPECT_EQ(trace.mainAnim[33], ActorAnim::Fall);  // starts in the 34th step
   EXPECT_EQ(trace.rise[34], -5.0f);
   EXPECT_EQ(trace.rise[35], -8.0f);
-  EXPECT_EQ(trace.mainAnim[35], AnimFall);  // once only
+  EXPECT_EQ(trace.mainAnim[35], ActorAnim::Fall);  // once only
   EXPECT_GT(trace.landedAfter, 34);
   EXPECT_EQ(actor.pos.y, 0.0f);
-  EXPECT_EQ(actor.mode, Stand);
-  EXPECT_EQ(MainAnim(actor), AnimStand);
+  EXPECT_EQ(actor.mode, ActorMode::Stand);
+  EXPECT_EQ(MainAnim(actor), ActorAnim::Stand);
 
   // Asking again and again while airborne changes nothing: there is no second jump.
   Actor& again = MakeActor({0, 0, 0});
@@ -76,8 +76,8 @@ TEST_F(ActorStepTest, MovingJumpTurnsButDoesNotRun) {
   actors_.reserve(1);
   Actor& actor = MakeActor({0, 0, 0});
   ActorStep(&actor, Vec3{0, 0, 30}, 1);
-  EXPECT_EQ(actor.mode, Jump);
-  EXPECT_EQ(MainAnim(actor), AnimJump);
+  EXPECT_EQ(actor.mode, ActorMode::Jump);
+  EXPECT_EQ(MainAnim(actor), ActorAnim::Jump);
   EXPECT_EQ(actor.faceDir.x, 0.0f);
   EXPECT_EQ(actor.faceDir.z, 1.0f);
   EXPECT_EQ(actor.pos.y, 97.0f);
@@ -87,31 +87,42 @@ TEST_F(ActorStepTest, MovingJumpTurnsButDoesNotRun) {
 TEST_F(ActorStepTest, MovingTestAndJumpValue) {
   struct Row {
     const char* what;
-    int startMode;
+    ActorMode startMode;
     Vec3 move;
     int jump;
-    int expectedMode;
+    ActorMode expectedMode;
     Vec3 expectedFace;
   };
   const std::vector<Row> rows = {
-      {"0.001 is not moving", Stand, {0.001f, 0, -0.001f}, 0, Stand, {1, 0, 0}},
-      {"beyond 0.001 runs", Stand, {0.0011f, 0, 0}, 0, ActorMode::Run, {1, 0, 0}},
-      {"a run stops", ActorMode::Run, {0, 0, 0}, 0, Stand, {1, 0, 0}},
+      {"0.001 is not moving",
+       ActorMode::Stand,
+       {0.001f, 0, -0.001f},
+       0,
+       ActorMode::Stand,
+       {1, 0, 0}},
+      {"beyond 0.001 runs", ActorMode::Stand, {0.0011f, 0, 0}, 0, ActorMode::Run, {1, 0, 0}},
+      {"a run stops", ActorMode::Run, {0, 0, 0}, 0, ActorMode::Stand, {1, 0, 0}},
       {"a run goes on and turns", ActorMode::Run, {-30, 0, 0}, 0, ActorMode::Run, {-1, 0, 0}},
-      {"a y-only move counts as moving", Stand, {0, 0.002f, 0}, 0, ActorMode::Run, {0, 1, 0}},
-      {"jump 2 is no request", Stand, {0, 0, 0}, 2, Stand, {1, 0, 0}},
+      {"a y-only move counts as moving",
+       ActorMode::Stand,
+       {0, 0.002f, 0},
+       0,
+       ActorMode::Run,
+       {0, 1, 0}},
+      {"jump 2 is no request", ActorMode::Stand, {0, 0, 0}, 2, ActorMode::Stand, {1, 0, 0}},
   };
   actors_.reserve(rows.size());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Actor& actor = MakeActor({0, 0, 0});
     if (row.startMode == ActorMode::Run) {
-      ActorPlayAnim(&actor, AnimRun);
+      ActorPlayAnim(&actor, ActorAnim::Run);
       actor.mode = ActorMode::Run;
     }
     ActorStep(&actor, row.move, row.jump);
     EXPECT_EQ(actor.mode, row.expectedMode);
-    EXPECT_EQ(MainAnim(actor), row.expectedMode == ActorMode::Run ? AnimRun : AnimStand);
+    EXPECT_EQ(MainAnim(actor),
+              row.expectedMode == ActorMode::Run ? ActorAnim::Run : ActorAnim::Stand);
     EXPECT_NEAR(actor.faceDir.x, row.expectedFace.x, 1e-6);
     EXPECT_NEAR(actor.faceDir.y, row.expectedFace.y, 1e-6);
     EXPECT_NEAR(actor.faceDir.z, row.expectedFace.z, 1e-6);
@@ -127,7 +138,7 @@ TEST_F(ActorStepTest, PushedStandingActorRuns) {
   ActorSeparate(&actor, move, &other);
   ActorStep(&actor, move, 0);
   EXPECT_EQ(actor.mode, ActorMode::Run);
-  EXPECT_EQ(MainAnim(actor), AnimRun);
+  EXPECT_EQ(MainAnim(actor), ActorAnim::Run);
   EXPECT_NEAR(actor.faceDir.z, 1.0f, 1e-6);
   EXPECT_NEAR(actor.pos.z, 140.0f, 1e-3);
 }

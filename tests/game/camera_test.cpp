@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float Pi = 3.14159274f;
-
 double EyeDistance() {
   const double dx = double(gGame.camEye.x) - gGame.camTarget.x;
   const double dy = double(gGame.camEye.y) - gGame.camTarget.y;

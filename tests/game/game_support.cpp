@@ -46,8 +46,8 @@ int LoadCharacter() {
   return gGame.actorModel;
 }
 
-int MainAnim(const Actor& actor) {
-  return getAttachedAnim(actor.model, actor.animMain);
+ActorAnim MainAnim(const Actor& actor) {
+  return static_cast<ActorAnim>(getAttachedAnim(actor.model, actor.animMain));
 }
 
 void GameTest::SetUp() {

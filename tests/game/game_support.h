@@ -24,8 +24,8 @@ int LoadStageFile(const std::string& path);
 // model every actor duplicates.
 int LoadCharacter();
 
-// Animation number attached at the actor's main slot (-1 when none).
-int MainAnim(const Actor& actor);
+// Animation attached at the actor's main slot (-1 when none).
+ActorAnim MainAnim(const Actor& actor);
 
 // Resets the game's record before each test and deletes the models it loaded afterwards. The
 // wanderers are initialised and parked far apart so they never touch the player.

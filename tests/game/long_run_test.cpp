@@ -16,11 +16,12 @@ namespace {
 struct ActorState {
   Vec3 pos, faceDir;
   float yaw, riseSpeed;
-  int32_t mode, animMain;
+  ActorMode mode;
+  int32_t animMain;
   float animMainTime;
   int32_t animFade;
   float animFadeTime, animMix;
-  int32_t mainAnimNumber;
+  ActorAnim mainAnim;
 };
 
 struct FrameState {
@@ -113,13 +114,13 @@ void LongRunTest::Check(const std::vector<FrameState>& first) {
       ASSERT_LT(std::fabs(actor.pos.z), stage.extent);
       ASSERT_GE(actor.animMix, 0.0f);
       ASSERT_LE(actor.animMix, 1.0f);
-      ASSERT_LE(std::fabs(actor.yaw), 2 * 3.14159274f);
+      ASSERT_LE(std::fabs(actor.yaw), TwoPi);
       if (f > 0) {
         const ActorState& before = first[f - 1].actors[a];
-        if (before.mode != Jump && actor.mode == Jump) ++jumps;
-        if (before.mode == Jump && actor.mode != Jump) ++landings;
+        if (before.mode != ActorMode::Jump && actor.mode == ActorMode::Jump) ++jumps;
+        if (before.mode == ActorMode::Jump && actor.mode != ActorMode::Jump) ++landings;
       }
-      if (actor.mode != Jump && actor.pos.y > stage.lowestFloor + 1.0f) ++onRaisedFloor;
+      if (actor.mode != ActorMode::Jump && actor.pos.y > stage.lowestFloor + 1.0f) ++onRaisedFloor;
     }
     const double dx = s.eye.x - s.target.x, dy = s.eye.y - s.target.y, dz = s.eye.z - s.target.z;
     if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1599.0) ++pulledIn;

@@ -60,11 +60,11 @@ TEST_F(PlayerTest, JumpComesFromThePressAndNotInCameraMode) {
   gGame.camTarget = Vec3{0, 400, 0};
   gGame.camEye = Vec3{0, 400, -1600};
   EXPECT_EQ(StepFromOrigin(PadJump, PadJump).y, 97.0f);
-  EXPECT_EQ(gGame.player.mode, Jump);
+  EXPECT_EQ(gGame.player.mode, ActorMode::Jump);
   EXPECT_EQ(StepFromOrigin(PadJump, 0).y, 0.0f);  // held, not pressed
-  EXPECT_EQ(gGame.player.mode, Stand);
+  EXPECT_EQ(gGame.player.mode, ActorMode::Stand);
   EXPECT_EQ(StepFromOrigin(PadJump | PadCamera, PadJump).y, 0.0f);
-  EXPECT_EQ(gGame.player.mode, Stand);
+  EXPECT_EQ(gGame.player.mode, ActorMode::Stand);
 }
 
 // The camera step has not run before the first frame: eye and target are both the origin, the

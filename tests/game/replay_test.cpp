@@ -94,8 +94,10 @@ TEST(Replay, JumpPressIsForgottenInCameraMode) {
   ASSERT_EQ(t.frames.size(), 150u);
   int jumpStarts = 0;
   for (int f = 1; f <= 150; ++f) {
-    const bool airborne = static_cast<int>(t.At(f, "player.mode")) == Jump;
-    const bool before = f > 1 && static_cast<int>(t.At(f - 1, "player.mode")) == Jump;
+    const bool airborne =
+        static_cast<int>(t.At(f, "player.mode")) == static_cast<int>(ActorMode::Jump);
+    const bool before =
+        f > 1 && static_cast<int>(t.At(f - 1, "player.mode")) == static_cast<int>(ActorMode::Jump);
     if (airborne && !before) {
       ++jumpStarts;
       EXPECT_EQ(f, 46);
@@ -111,7 +113,7 @@ TEST(Replay, JumpPressIsForgottenInCameraMode) {
 TEST(Replay, ShiftTurnsTheCameraInsteadOfThePlayer) {
   const Trace t = Replay("camera_turn", "game_floor.mqo", "20 2 shift\n", 20);
   ASSERT_EQ(t.frames.size(), 20u);
-  float yaw = 3.14159274f;
+  float yaw = CamStartYaw;
   for (int f = 1; f <= 20; ++f) {
     yaw -= 0.05f;
     EXPECT_EQ(t.At(f, "cam.yaw"), yaw) << f;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float Pi = 3.14159274f;
-
 float YawOfDraw(int r) {
   return static_cast<float>(r * 2.0 * static_cast<double>(Pi) / 1000);
 }
@@ -47,7 +45,8 @@ TEST_F(WanderersTest, RandomDrawsInOrderEvery120Steps) {
         ASSERT_EQ(w.walkYaw, YawOfDraw(draws[yawDraw])) << "step " << step << " wanderer " << i;
         EXPECT_EQ(w.walkTimer, step % 120);
         if (step % 120 == 0 && draws[yawDraw + 1] < 250 && jumpedAt[i] == 0) jumpedAt[i] = step;
-        ASSERT_EQ(w.actor.mode == Jump, jumpedAt[i] != 0) << "step " << step << " wanderer " << i;
+        ASSERT_EQ(w.actor.mode == ActorMode::Jump, jumpedAt[i] != 0)
+            << "step " << step << " wanderer " << i;
         // A request while airborne is lost: the speed goes on falling from the first jump.
         if (jumpedAt[i] != 0) {
           EXPECT_EQ(w.actor.riseSpeed, 100.0f - 3 * (step - jumpedAt[i] + 1));
@@ -112,7 +111,7 @@ TEST_F(WanderersTest, StartTable) {
     EXPECT_EQ(gGame.wanderers[i].actor.pos.x, expected[i].x);
     EXPECT_EQ(gGame.wanderers[i].actor.pos.y, expected[i].y);
     EXPECT_EQ(gGame.wanderers[i].actor.pos.z, expected[i].z);
-    EXPECT_EQ(gGame.wanderers[i].actor.mode, Stand);
+    EXPECT_EQ(gGame.wanderers[i].actor.mode, ActorMode::Stand);
   }
 }
 

@@ -58,7 +58,7 @@ class DrawSavings : public GfxTest {
     for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gGame.wanderers[i].actor;
     for (int i = 0; i <= WandererCount; ++i) {
       ActorInit(actors[i], spots[i]);
-      ActorPlayAnim(actors[i], AnimRun);
+      ActorPlayAnim(actors[i], ActorAnim::Run);
       for (int step = 0; step < 7 * (i + 1); ++step) ActorAnimStep(actors[i]);
       setModelPosition(actors[i]->model, spots[i]);
     }

@@ -6,6 +6,7 @@
 
 #include "platform/core/file_kind.h"
 #include "platform/core/printable.h"
+#include "platform/platform.h"
 
 namespace replay {
 
@@ -142,7 +143,8 @@ bool readInputFile(const std::string& path, InputFile* input, std::string* error
     bool turnGiven = false;
     while (words >> word) {
       if (word.rfind("turn=", 0) == 0) {
-        if (turnGiven || !parseHexMask(word.substr(5), &span.turn) || (span.turn & ~0xFu)) {
+        if (turnGiven || !parseHexMask(word.substr(5), &span.turn) ||
+            (span.turn & ~uint32_t{PadDirections})) {
           *error = where +
                    "expected one 'turn=BITS' with BITS the camera turn (hex, 0 to f), not '" +
                    mirage::shortened(word) + "'";

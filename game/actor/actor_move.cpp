@@ -93,6 +93,95 @@ Vec3 SlideAlongWalls(Vec3 start, Vec3 move, const WallList& walls) {
   return candidate;
 }
 
+// The stage's polygons near a move, sorted: walls that reach above the feet's step height,
+// and floors (ceilings alike; a NaN normal lands here too).
+struct NearbyPolys {
+  WallList walls;
+  const PolyHit* floors[MaxListed];
+  int floorCount;
+};
+
+void SortWallsFromFloors(const PolyHitList& list, float feetY, NearbyPolys* nearby) {
+  nearby->walls.count = 0;
+  nearby->floorCount = 0;
+  const float stepTop = feetY + WallStepHeight;
+  for (int i = 0; i < list.count; ++i) {
+    const PolyHit* poly = &list.polys[i];
+    const float ny = poly->normal.y;
+    if (ny > -WallNormalLimit && ny < WallNormalLimit) {
+      const bool aboveStep =
+          poly->vertex[0].y > stepTop || poly->vertex[1].y > stepTop || poly->vertex[2].y > stepTop;
+      if (aboveStep && nearby->walls.count < MaxListed) {
+        nearby->walls.polys[nearby->walls.count++] = poly;
+      }
+    } else if (nearby->floorCount < MaxListed) {
+      nearby->floors[nearby->floorCount++] = poly;
+    }
+  }
+}
+
+// A moving body slides along the walls; a still one that touches a wall is pushed out.
+Vec3 KeepOutOfWalls(Vec3 start, Vec3 move, Vec3 candidate, bool moving, const WallList& walls) {
+  if (moving) return SlideAlongWalls(start, move, walls);
+  if (TouchesAny(candidate, walls)) return PushOut(candidate, walls);
+  return candidate;
+}
+
+// A rising actor's head stops just under the lowest ceiling along the body's axis, and the
+// rise turns into a fall.
+void StopAtCeiling(Actor* actor, Vec3* candidate, const NearbyPolys& nearby) {
+  bool hit = false;
+  float lowest = 0.0f;
+  const Vec3 top = Lifted(*candidate, BodyHeight);
+  for (int i = 0; i < nearby.floorCount; ++i) {
+    const LineHit h = Probe(*candidate, top, nearby.floors[i]);
+    if (h.hit && (!hit || h.point.y <= lowest)) {
+      lowest = h.point.y;
+      hit = true;
+    }
+  }
+  if (hit) {
+    candidate->y = lowest - BodyHeight;
+    actor->riseSpeed = -actor->riseSpeed;
+  }
+}
+
+// Standing, running or falling: the highest floor along the body's axis carries the feet, and
+// a falling actor lands on it. A grounded actor with no floor under it has walked off a ledge.
+void SettleOnFloor(Actor* actor, Vec3* candidate, bool moving, const NearbyPolys& nearby) {
+  const float depth = actor->mode == ActorMode::Jump ? AirProbeDepth : GroundProbeDepth;
+  const Vec3 top = Lifted(*candidate, BodyHeight);
+  const Vec3 bottom{candidate->x, candidate->y - depth, candidate->z};
+  bool hit = false;
+  float highest = 0.0f;
+  for (int i = 0; i < nearby.floorCount; ++i) {
+    const LineHit h = Probe(top, bottom, nearby.floors[i]);
+    if (h.hit && (!hit || h.point.y >= highest)) {
+      highest = h.point.y;
+      hit = true;
+    }
+  }
+  if (hit) {
+    candidate->y = highest;
+    actor->riseSpeed = 0.0f;
+    if (actor->mode == ActorMode::Jump) {
+      if (moving) {
+        ActorPlayAnim(actor, ActorAnim::Run);
+        actor->mode = ActorMode::Run;
+      } else {
+        ActorPlayAnim(actor, ActorAnim::Stand);
+        actor->mode = ActorMode::Stand;
+      }
+      actor->animMix = 1.0f;  // a landing shows at full weight at once
+    }
+  } else if (actor->mode != ActorMode::Jump) {
+    // Walked off a ledge: a small hop, then the fall.
+    actor->mode = ActorMode::Jump;
+    actor->riseSpeed = LedgeHopSpeed;
+    ActorPlayAnim(actor, ActorAnim::Fall);
+  }
+}
+
 }  // namespace
 
 void ActorMove(Actor* actor, Vec3 move) {
@@ -105,85 +194,16 @@ void ActorMove(Actor* actor, Vec3 move) {
   const bool moving = std::fabs(move.x) > MovingLimit || std::fabs(move.z) > MovingLimit;
 
   if (list.count > 0) {
-    WallList walls;
-    walls.count = 0;
-    const PolyHit* floors[MaxListed];
-    int floorCount = 0;
-
-    const float stepTop = start.y + WallStepHeight;
-    for (int i = 0; i < list.count; ++i) {
-      const PolyHit* poly = &list.polys[i];
-      const float ny = poly->normal.y;
-      if (ny > -WallNormalLimit && ny < WallNormalLimit) {
-        const bool aboveStep = poly->vertex[0].y > stepTop || poly->vertex[1].y > stepTop ||
-                               poly->vertex[2].y > stepTop;
-        if (aboveStep && walls.count < MaxListed) walls.polys[walls.count++] = poly;
-      } else if (floorCount < MaxListed) {
-        // Floors and ceilings alike; a NaN normal lands here too.
-        floors[floorCount++] = poly;
-      }
+    NearbyPolys nearby;
+    SortWallsFromFloors(list, start.y, &nearby);
+    if (nearby.walls.count > 0) {
+      candidate = KeepOutOfWalls(start, move, candidate, moving, nearby.walls);
     }
-
-    if (walls.count > 0) {
-      if (moving) {
-        candidate = SlideAlongWalls(start, move, walls);
-      } else if (TouchesAny(candidate, walls)) {
-        candidate = PushOut(candidate, walls);
-      }
-    }
-
-    if (floorCount > 0) {
+    if (nearby.floorCount > 0) {
       if (actor->mode == ActorMode::Jump && actor->riseSpeed > 0.0f) {
-        // Rising: stop the head just under the lowest ceiling along the body's axis.
-        bool hit = false;
-        float lowest = 0.0f;
-        const Vec3 top = Lifted(candidate, BodyHeight);
-        for (int i = 0; i < floorCount; ++i) {
-          const PolyHit* poly = floors[i];
-          const LineHit h = Probe(candidate, top, poly);
-          if (h.hit && (!hit || h.point.y <= lowest)) {
-            lowest = h.point.y;
-            hit = true;
-          }
-        }
-        if (hit) {
-          candidate.y = lowest - BodyHeight;
-          actor->riseSpeed = -actor->riseSpeed;
-        }
+        StopAtCeiling(actor, &candidate, nearby);
       } else {
-        // Standing, running or falling: the highest floor along the axis carries the feet.
-        const float depth = actor->mode == ActorMode::Jump ? AirProbeDepth : GroundProbeDepth;
-        const Vec3 top = Lifted(candidate, BodyHeight);
-        const Vec3 bottom{candidate.x, candidate.y - depth, candidate.z};
-        bool hit = false;
-        float highest = 0.0f;
-        for (int i = 0; i < floorCount; ++i) {
-          const PolyHit* poly = floors[i];
-          const LineHit h = Probe(top, bottom, poly);
-          if (h.hit && (!hit || h.point.y >= highest)) {
-            highest = h.point.y;
-            hit = true;
-          }
-        }
-        if (hit) {
-          candidate.y = highest;
-          actor->riseSpeed = 0.0f;
-          if (actor->mode == ActorMode::Jump) {
-            if (moving) {
-              ActorPlayAnim(actor, ActorAnim::Run);
-              actor->mode = ActorMode::Run;
-            } else {
-              ActorPlayAnim(actor, ActorAnim::Stand);
-              actor->mode = ActorMode::Stand;
-            }
-            actor->animMix = 1.0f;  // a landing shows at full weight at once
-          }
-        } else if (actor->mode != ActorMode::Jump) {
-          // Walked off a ledge: a small hop, then the fall.
-          actor->mode = ActorMode::Jump;
-          actor->riseSpeed = LedgeHopSpeed;
-          ActorPlayAnim(actor, ActorAnim::Fall);
-        }
+        SettleOnFloor(actor, &candidate, moving, nearby);
       }
     }
   }

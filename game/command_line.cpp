@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/output_files.h"
 #include "game/game.h"
 #include "game/trace.h"
-#include "tools/common/command_line.h"
-#include "tools/common/output_files.h"
 
 namespace {
 

@@ -5,15 +5,18 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/asset_folders.h"
 #include "platform/core/heap.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/settings.h"
-#include "platform/device/asset_folders.h"
 #include "platform/device/device.h"
 #include "platform/device/input_record.h"
 #include "platform/device/resolution.h"
 #ifndef __EMSCRIPTEN__
+#include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_stdinc.h>
+
 #include "platform/device/sdl/sdl_options.h"
 #endif
 #include "platform/gfx/gfx.h"
@@ -90,6 +93,21 @@ void countPicture() {
   gRate.steps = gRate.pictures = 0;
 }
 
+// The folder of the running executable, where the game's files may lie too; a web page's file
+// system has its working folder only.
+std::string executableFolder() {
+#ifdef __EMSCRIPTEN__
+  return {};
+#else
+  std::string folder;
+  if (char* base = SDL_GetBasePath()) {
+    folder = base;
+    SDL_free(base);
+  }
+  return folder;
+#endif
+}
+
 }  // namespace
 
 int setWindowed(int windowed) {
@@ -108,6 +126,7 @@ int setWindowed(int windowed) {
 
 int libInit() {
   if (gDevice) return 0;
+  mirage::assetFoldersStart(executableFolder());
   // The installed game keeps its log with the player's state, not in whatever folder it was
   // started from; a build or a folder of assets keeps it beside them.
   const bool onWindow = !mirage::scriptDeviceEnabled();
@@ -115,7 +134,6 @@ int libInit() {
     mirage::logOpenInStateFolder();
   else
     mirage::logOpen();
-  mirage::assetFoldersReset();
   // The player's settings belong to the window; tests and tools on the script device start
   // from the defaults whatever the machine's player has chosen.
   if (onWindow)

@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/asset_folders.h"
 #include "platform/core/file_kind.h"
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
-#include "platform/device/asset_folders.h"
 #include "platform/gfx/draw_stats.h"
 #include "platform/gfx/programs.h"
 

@@ -9,10 +9,10 @@
 #include <iterator>
 #include <new>
 
+#include "platform/core/asset_folders.h"
 #include "platform/core/file_kind.h"
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
-#include "platform/device/asset_folders.h"
 #include "platform/image/bmp_length.h"
 #include "platform/image/jpeg_tables.h"
 #include "platform/image/png_chunks.h"

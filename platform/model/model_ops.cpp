@@ -4,9 +4,9 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/asset_folders.h"
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
-#include "platform/device/asset_folders.h"
 #include "platform/model/model_data.h"
 
 namespace mirage {

@@ -4,9 +4,9 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/core/asset_folders.h"
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
-#include "platform/device/asset_folders.h"
 #include "platform/platform.h"
 #include "platform/sound/mixer.h"
 #include "platform/sound/sound_output.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "character.h"
+#include "cli/command_line.h"
 #include "font.h"
 #include "icon.h"
 #include "marker.h"
@@ -17,7 +18,6 @@
 #include "stage.h"
 #include "textures.h"
 #include "tga_writer.h"
-#include "tools/common/command_line.h"
 #include "x_writer.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/output_files.h"
 #include "collide_queries.h"
 #include "platform/collision/collision_data.h"
 #include "platform/platform.h"
-#include "tools/common/command_line.h"
-#include "tools/common/output_files.h"
 #include "tools/common/printable.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/output_files.h"
 #include "model_summary.h"
 #include "platform/model/model_data.h"
-#include "tools/common/command_line.h"
-#include "tools/common/output_files.h"
 #include "tools/common/printable.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/output_files.h"
 #include "game/game.h"
 #include "game/trace.h"
 #include "platform/core/random.h"
@@ -13,8 +15,6 @@
 #include "platform/sound/sound_output.h"
 #include "replay_input.h"
 #include "replay_options.h"
-#include "tools/common/command_line.h"
-#include "tools/common/output_files.h"
 
 namespace {
 

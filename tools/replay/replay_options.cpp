@@ -1,7 +1,7 @@
 #include "replay_options.h"
 
+#include "cli/command_line.h"
 #include "platform/core/printable.h"
-#include "tools/common/command_line.h"
 
 namespace replay {
 

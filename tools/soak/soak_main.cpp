@@ -12,15 +12,16 @@
 // stderr), 2 for bad arguments.
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "game/control/wanderers.h"
 #include "game/game.h"
 #include "platform/collision/collision_data.h"
@@ -29,7 +30,6 @@
 #include "platform/device/script/script_device.h"
 #include "platform/image/image.h"
 #include "platform/model/model_data.h"
-#include "tools/common/command_line.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MIRAGE_SOAK_SANITIZED 1

@@ -1,10 +1,10 @@
-#include "tools/common/output_files.h"
+#include "cli/output_files.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "tools/common/command_line.h"
+#include "cli/command_line.h"
 
 namespace toolcli {
 

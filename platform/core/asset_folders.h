@@ -13,8 +13,9 @@ namespace mirage {
 std::string findAsset(const char* file, std::string* searched = nullptr);
 // " (looked in ...)" for a name findAsset found nowhere, else nothing: for the failure's line.
 std::string lookedIn(const std::string& searched);
-// Forgets the folders already logged (libInit: a new Log.txt).
-void assetFoldersReset();
+// Starts the search of a run (libInit: a new Log.txt): the executable's folder, as the device
+// finds it (empty where there is none, as in a web page), and no folder logged yet.
+void assetFoldersStart(const std::string& executableFolder);
 
 // True when the game's assets come from the installed data folder (share/mirage beside bin/),
 // not from the working folder or the program's own: an installed game, started anywhere.

@@ -1,4 +1,4 @@
-#include "tools/common/binary_output.h"
+#include "cli/binary_output.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

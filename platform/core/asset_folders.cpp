@@ -1,9 +1,4 @@
-#include "platform/device/asset_folders.h"
-
-#ifndef __EMSCRIPTEN__
-#include <SDL2/SDL_filesystem.h>
-#include <SDL2/SDL_stdinc.h>
-#endif
+#include "platform/core/asset_folders.h"
 
 #include <filesystem>
 #include <set>
@@ -22,18 +17,20 @@ std::set<std::string>& foldersLogged() {
   return logged;
 }
 
+std::string& executableFolder() {
+  static std::string folder;
+  return folder;
+}
+
 // The folders after the working folder, in the order they are searched.
 std::vector<fs::path> otherFolders() {
   std::vector<fs::path> folders;
-#ifndef __EMSCRIPTEN__  // a web page's file system has its working folder only
-  if (char* base = SDL_GetBasePath()) {
-    fs::path exe = fs::path(base).lexically_normal();
-    SDL_free(base);
-    if (!exe.has_filename()) exe = exe.parent_path();  // SDL ends the folder with a separator
+  if (!executableFolder().empty()) {
+    fs::path exe = fs::path(executableFolder()).lexically_normal();
+    if (!exe.has_filename()) exe = exe.parent_path();  // a folder may end with a separator
     folders.push_back(exe);
     folders.push_back((exe / MIRAGE_DATA_FROM_BIN).lexically_normal());
   }
-#endif
   return folders;
 }
 
@@ -86,7 +83,8 @@ bool assetsFromInstalledPrefix() {
 #endif
 }
 
-void assetFoldersReset() {
+void assetFoldersStart(const std::string& folder) {
+  executableFolder() = folder;
   foldersLogged().clear();
 }
 

@@ -1,10 +1,10 @@
-#include "tools/common/command_line.h"
+#include "cli/command_line.h"
 
 #include <cstdio>
 #include <filesystem>
 
-#include "tools/common/binary_output.h"
-#include "tools/common/printable.h"
+#include "cli/binary_output.h"
+#include "platform/core/printable.h"
 
 namespace toolcli {
 
@@ -51,7 +51,7 @@ int refuse(const CLI::App& app, const char* usage, const std::string& problem) {
 }
 
 void printError(const std::string& tool, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", tool.c_str(), printable(message).c_str());
+  std::fprintf(stderr, "%s: %s\n", tool.c_str(), mirage::printable(message).c_str());
 }
 
 CLI::Validator wholeNumber(long long low, long long high) {

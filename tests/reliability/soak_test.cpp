@@ -103,7 +103,7 @@ TEST(Soak, RealLoopWithDrawingStaysSound) {
   }
   // The heap and the resident size both count the GL driver's own memory, which grows with a
   // busy machine (the suite runs beside other tests; +1 MB of heap seen over 1,000 frames), so
-  // this run allows 16 MB of each; the long soak the README names holds them to 1 MB.
+  // this run allows 16 MB of each; the long soak in docs/building.md holds them to 1 MB.
   const std::string command = tool + " --assets " + dir.string() +
                               " --frames 2000 --heap-allowance 16384"
                               " --resident-allowance 16384 2>&1";

@@ -20,14 +20,14 @@ namespace {
 
 enum class Kind { Whole, Flag, KeyName };
 
-struct Spec {
+struct SettingRule {
   const char* name;
   Kind kind;
   long low, high;  // the range of a whole number
 };
 
 // Every setting there is; a new one is a line here.
-constexpr Spec kSpecs[] = {
+constexpr SettingRule kSettingRules[] = {
     {"window.x", Kind::Whole, -100000, 100000},
     {"window.y", Kind::Whole, -100000, 100000},
     {"window.width", Kind::Whole, 320, 16384},
@@ -54,8 +54,8 @@ Store& store() {
   return s;
 }
 
-const Spec* specOf(const std::string& name) {
-  for (const Spec& s : kSpecs)
+const SettingRule* settingRuleOf(const std::string& name) {
+  for (const SettingRule& s : kSettingRules)
     if (name == s.name) return &s;
   return nullptr;
 }
@@ -68,17 +68,17 @@ std::string trimmed(const std::string& text) {
 }
 
 // Empty when the value suits the setting, else why it does not.
-std::string problemWith(const Spec& spec, const std::string& value) {
-  switch (spec.kind) {
+std::string problemWith(const SettingRule& setting, const std::string& value) {
+  switch (setting.kind) {
     case Kind::Whole:
     case Kind::Flag: {
       char* end = nullptr;
       errno = 0;
       const long v = std::strtol(value.c_str(), &end, 10);
       if (value.empty() || *end != '\0' || errno != 0) return "'" + value + "' is not a number";
-      if (v < spec.low || v > spec.high)
-        return value + " is outside " + std::to_string(spec.low) + ".." +
-               std::to_string(spec.high);
+      if (v < setting.low || v > setting.high)
+        return value + " is outside " + std::to_string(setting.low) + ".." +
+               std::to_string(setting.high);
       return "";
     }
     case Kind::KeyName:
@@ -218,12 +218,12 @@ void settingsParse(const std::string& text, const char* where) {
     }
     const std::string name = trimmed(line.substr(0, equals));
     const std::string value = trimmed(line.substr(equals + 1));
-    const Spec* spec = specOf(name);
-    if (!spec) {
+    const SettingRule* setting = settingRuleOf(name);
+    if (!setting) {
       logLine("%s: line %d: there is no setting '%s', left out", where, lineNo, name.c_str());
       continue;
     }
-    const std::string problem = problemWith(*spec, value);
+    const std::string problem = problemWith(*setting, value);
     if (!problem.empty()) {
       logLine("%s: line %d: %s: %s, the default kept", where, lineNo, name.c_str(),
               problem.c_str());
@@ -240,8 +240,8 @@ const char* settingValue(const char* name) {
 }
 
 bool settingStore(const char* name, const std::string& value) {
-  const Spec* spec = name ? specOf(name) : nullptr;
-  if (!spec || !problemWith(*spec, value).empty()) return false;
+  const SettingRule* setting = name ? settingRuleOf(name) : nullptr;
+  if (!setting || !problemWith(*setting, value).empty()) return false;
   std::string& kept = store().values[name];
   if (kept != value) store().changed = true;
   kept = value;
@@ -252,9 +252,9 @@ void settingsSave() {
   Store& s = store();
   if (!s.enabled || !s.changed) return;
   std::string text = "# mirage's settings, written by the game; see the README for the names\n";
-  for (const Spec& spec : kSpecs) {
-    const auto it = s.values.find(spec.name);
-    if (it != s.values.end()) text += std::string(spec.name) + " = " + it->second + "\n";
+  for (const SettingRule& setting : kSettingRules) {
+    const auto it = s.values.find(setting.name);
+    if (it != s.values.end()) text += std::string(setting.name) + " = " + it->second + "\n";
   }
   std::string why;
   if (writeText(text, &why)) {

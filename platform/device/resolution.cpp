@@ -90,7 +90,7 @@ DrawSize drawSizeFor(const Resolution& r, int drawableWidth, int drawableHeight,
       if (software) {
         size = DrawSize{kBackBufferWidth, kBackBufferHeight,
                         "a software renderer draws every pixel on the processor "
-                        "(--resolution native draws at the window's size)"};
+                        "(resolution native draws at the size shown)"};
       } else {
         size = fit(shown.width, shown.height);
         size.why = "the size shown, on a hardware renderer";
@@ -98,15 +98,15 @@ DrawSize drawSizeFor(const Resolution& r, int drawableWidth, int drawableHeight,
       return size;
     case Resolution::Kind::Native:
       size = fit(shown.width, shown.height);
-      size.why = "the size shown (--resolution native)";
+      size.why = "the size shown (resolution native)";
       return size;
     case Resolution::Kind::Size:
       size = fit(r.width, r.height);
-      size.why = "--resolution " + resolutionText(r);
+      size.why = "resolution " + resolutionText(r);
       return size;
     case Resolution::Kind::Percent:
       size = fit(kBackBufferWidth * r.percent / 100, kBackBufferHeight * r.percent / 100);
-      size.why = "--resolution " + resolutionText(r) + " of 640x480";
+      size.why = "resolution " + resolutionText(r) + " of 640x480";
       return size;
   }
   return size;

@@ -174,7 +174,16 @@ bool readFramebuffer(GLuint framebuffer, int w, int h, std::vector<uint8_t>* rgb
 }
 
 std::string gfxRenderer() {
-  const GLubyte* name = gfx().ready ? glGetString(GL_RENDERER) : nullptr;
+  if (!gfx().ready) return "";
+#ifdef __EMSCRIPTEN__
+  // A browser names its WebGL itself ("WebKit WebGL"); the GL beneath it (a GPU's, or a software
+  // one such as SwiftShader) is named by the debug-renderer extension, which the web device
+  // switches on where the browser offers it. Asking without it is an error, cleared here.
+  constexpr GLenum kUnmaskedRenderer = 0x9246;  // UNMASKED_RENDERER_WEBGL
+  if (const GLubyte* name = glGetString(kUnmaskedRenderer)) return reinterpret_cast<const char*>(name);
+  glGetError();
+#endif
+  const GLubyte* name = glGetString(GL_RENDERER);
   return name ? reinterpret_cast<const char*>(name) : "";
 }
 

@@ -166,6 +166,62 @@ describe('the page on screens of every size', () => {
     await page.close();
   });
 
+  test('the canvas draws at devicePixelRatio by ?resolution=, fills its picture, and follows the phone turned', async () => {
+    const page = await opened.browser.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    // The drawing buffer's size against the canvas's in device pixels, and how much of the
+    // buffer's bottom-right quarter is black (the picture drawn into a corner of it leaves that
+    // quarter black).
+    const canvasNow = () => page.evaluate(() => {
+      const c = Module.canvas;
+      const copy = document.createElement('canvas');
+      copy.width = c.width;
+      copy.height = c.height;
+      const g = copy.getContext('2d');
+      g.drawImage(c, 0, 0);
+      const { data } = g.getImageData(c.width >> 1, c.height >> 1, c.width >> 1, c.height >> 1);
+      let dark = 0;
+      for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] < 24) dark++;
+      return { width: c.width, height: c.height, ratio: devicePixelRatio,
+               shownWidth: Math.round(c.clientWidth * devicePixelRatio),
+               shownHeight: Math.round(c.clientHeight * devicePixelRatio),
+               cornerDark: dark / (data.length / 4) };
+    });
+    // SwiftShader is a software renderer: auto draws the game's own 640 x 480 there.
+    for (const c of [
+      { query: '', size: () => [640, 480] },
+      { query: '?resolution=native', size: (n) => [n.shownWidth, n.shownHeight] },
+      { query: '?resolution=50%25', size: () => [320, 240] },
+      { query: '?resolution=800x600', size: () => [800, 600] },
+      { query: '?resolution=huge', size: () => [640, 480], said: /resolution=huge, which is not/ },
+    ]) {
+      lines.length = 0;
+      await page.setViewport({ ...phone, deviceScaleFactor: 3 });
+      await page.goto(opened.server.url + c.query);
+      await web.waitFrames(page, 5);
+      const now = await canvasNow();
+      assert.equal(now.ratio, 3);
+      assert.deepEqual([now.width, now.height], c.size(now), `${c.query || 'no query'}: ${JSON.stringify(now)}`);
+      assert.ok(now.cornerDark < 0.5, `${c.query}: the picture's bottom-right quarter is ${now.cornerDark} black`);
+      if (c.said) assert.ok(lines.some((l) => c.said.test(l)), lines.join('\n'));
+    }
+    // Turned on its side (and another ratio), the canvas is laid out anew; the drawing follows.
+    await page.goto(opened.server.url + '?resolution=native');
+    await web.waitFrames(page, 3);
+    const upright = await canvasNow();
+    assert.ok(upright.width > 1000, JSON.stringify(upright));
+    await page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await page.waitForFunction(() => Module.canvas.width === Math.round(Module.canvas.clientWidth * 2),
+      { timeout: 20000, polling: 50 });
+    await web.waitFrames(page, 3);
+    const turned = await canvasNow();
+    assert.deepEqual([turned.width, turned.height], [turned.shownWidth, turned.shownHeight]);
+    assert.notDeepEqual([turned.width, turned.height], [upright.width, upright.height]);
+    assert.ok(turned.cornerDark < 0.5, `turned: ${turned.cornerDark} of the corner is black`);
+    await page.close();
+  });
+
   test('the full-screen button and F enter and leave full screen, the picture fitted with bars', async () => {
     const page = await opened.browser.newPage();
     await page.setViewport({ width: 1280, height: 800 });

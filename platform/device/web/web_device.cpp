@@ -11,6 +11,7 @@
 #include "platform/device/device.h"
 #include "platform/device/frame_pacer.h"
 #include "platform/device/input_map.h"
+#include "platform/device/resolution.h"
 #include "platform/device/web/dom_keys.h"
 #include "platform/device/web/gamepad_map.h"
 #include "platform/gfx/gfx.h"
@@ -35,6 +36,10 @@ struct WebState {
   int pictures = 0;  // of them drawn and shown
   FramePacer pacer;
   double frameTimeMs = 0;  // the animation frame the last wait returned at
+  // The canvas's drawing buffer: the size the picture is drawn at, which the browser then
+  // scales to the canvas's size on the page (1:1 when drawn at the size shown).
+  int canvasWidth = kBackBufferWidth;
+  int canvasHeight = kBackBufferHeight;
 };
 
 WebState gWeb;
@@ -152,6 +157,23 @@ EM_JS(double, waitForAnimationFrame, (double untilMs, int afterPicture), {
   });
 });
 
+// The canvas's size in device pixels: its size on the page (the page's layout sets it in CSS
+// pixels) times the display's device pixels per CSS pixel. 0 x 0 while the canvas is not laid
+// out (hidden).
+EM_JS(void, canvasDevicePixels, (int* width, int* height), {
+  var c = Module.canvas;
+  var ratio = window.devicePixelRatio || 1;
+  HEAP32[width >> 2] = Math.round(c.clientWidth * ratio);
+  HEAP32[height >> 2] = Math.round(c.clientHeight * ratio);
+});
+
+// The page's own choice of size, `?resolution=` in its address (the desktop's --resolution);
+// the text is written into `out` (at most size - 1 bytes), empty when the address has none.
+EM_JS(void, addressResolution, (char* out, int size), {
+  var value = new URLSearchParams(location.search).get('resolution') || "";
+  stringToUTF8(value, out, size);
+});
+
 // Steps and pictures so far; the page's title shows the pictures and steps of each second.
 EM_JS(void, countFrame, (int steps, int pictures, double timeMs), {
   Module.mirageFrames = steps;
@@ -231,6 +253,21 @@ const char* glText(GLenum name) {
   return s ? reinterpret_cast<const char*>(s) : "(unknown)";
 }
 
+// `?resolution=` sets the rule the size is drawn by, in the desktop's --resolution forms; a
+// value that is none of them is said in the log and the rule stays as it was (auto).
+void takeAddressResolution() {
+  char text[64];
+  addressResolution(text, sizeof text);
+  if (!text[0]) return;
+  Resolution rule;
+  if (!parseResolution(text, &rule)) {
+    logFailure("the page's address asks for resolution=%s, which is not auto, native, WxH or N%%; "
+               "drawing by auto", text);
+    return;
+  }
+  setResolutionRule(rule);
+}
+
 bool webOpen() {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
@@ -243,6 +280,9 @@ bool webOpen() {
   // The picture stays readable between frames (the page's tests look at it).
   attributes.preserveDrawingBuffer = EM_TRUE;
   emscripten_set_canvas_element_size(kCanvas, kBackBufferWidth, kBackBufferHeight);
+  gWeb.canvasWidth = kBackBufferWidth;
+  gWeb.canvasHeight = kBackBufferHeight;
+  takeAddressResolution();
   gWeb.context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (gWeb.context <= 0) {
     logFailure("WebGL 2 is not available in this browser (error %d)",
@@ -256,8 +296,13 @@ bool webOpen() {
     gWeb.context = 0;
     return false;
   }
-  logLine("GL renderer: %s (%s); version: %s", glText(GL_RENDERER), glText(GL_VENDOR),
-          glText(GL_VERSION));
+  // The GL beneath the browser's WebGL (a GPU's, or a software one) tells how costly pixels
+  // are, which the size drawn at depends on (gfxRenderer reads it).
+  const bool unmasked =
+      emscripten_webgl_enable_extension(gWeb.context, "WEBGL_debug_renderer_info") == EM_TRUE;
+  constexpr GLenum kUnmaskedRenderer = 0x9246;  // UNMASKED_RENDERER_WEBGL
+  logLine("GL renderer: %s (%s); version: %s", glText(unmasked ? kUnmaskedRenderer : GL_RENDERER),
+          glText(GL_VENDOR), glText(GL_VERSION));
   gWeb.keys.releaseAll();
   gWeb.mouse = MouseTurn{};
   gWeb.paused = false;
@@ -336,7 +381,7 @@ bool webPump() {
     if (notice != shown) {
       const bool undrawn = gfxFrameUndrawn();
       gfxSetFrameUndrawn(false);
-      gfxShowNotice(kBackBufferWidth, kBackBufferHeight, notice);
+      gfxShowNotice(gWeb.canvasWidth, gWeb.canvasHeight, notice);
       gfxSetFrameUndrawn(undrawn);
       shown = notice;
     }
@@ -396,6 +441,19 @@ FramePacer::Clock::time_point atMs(double ms) {
       std::chrono::duration<double, std::milli>(ms)));
 }
 
+// The canvas's drawing buffer takes the size the picture was drawn at (only when that changes:
+// a new size clears it), and the picture goes into it 1:1.
+void showInCanvas() {
+  int width = 0, height = 0;
+  gfxDrawSize(&width, &height);
+  if (width > 0 && height > 0 && (width != gWeb.canvasWidth || height != gWeb.canvasHeight)) {
+    emscripten_set_canvas_element_size(kCanvas, width, height);
+    gWeb.canvasWidth = width;
+    gWeb.canvasHeight = height;
+  }
+  gfxShowBackBuffer(gWeb.canvasWidth, gWeb.canvasHeight);
+}
+
 void webPresent() {
   // A step left undrawn to catch up with the clock leaves the last picture in the canvas.
   const bool drawn = !gfxFrameUndrawn();
@@ -409,13 +467,26 @@ void webPresent() {
   // animation frame), and the frame it comes back at is when the step ended; undrawn steps take
   // no time on that clock and follow each other at once until they have caught up with it.
   if (drawn) {
-    gfxShowBackBuffer(kBackBufferWidth, kBackBufferHeight);
+    showInCanvas();
     gWeb.frameTimeMs = waitForAnimationFrame(0, 1);
   }
   const FramePacer::Next next = gWeb.pacer.decide(atMs(gWeb.frameTimeMs), drawn, {});
   gfxSetFrameUndrawn(!next.draw);
   const double waitMs = std::chrono::duration<double, std::milli>(next.wait).count();
   if (next.draw && waitMs > 2) gWeb.frameTimeMs = waitForAnimationFrame(gWeb.frameTimeMs + waitMs, 0);
+}
+
+// What shows the picture: the canvas on the page, in device pixels (640 x 480 while it is not
+// laid out, so that a hidden canvas never shrinks the picture to nothing).
+void webDrawableSize(int* width, int* height) {
+  int w = 0, h = 0;
+  canvasDevicePixels(&w, &h);
+  if (w <= 0 || h <= 0) {
+    w = kBackBufferWidth;
+    h = kBackBufferHeight;
+  }
+  *width = w;
+  *height = h;
 }
 
 }  // namespace
@@ -426,7 +497,8 @@ void webDeviceOnPresent(void (*hook)(int frame)) {
 
 const DeviceBackend& webDevice() {
   static const DeviceBackend device{"web",   webOpen,    webClose,      webPump,
-                                    webKeys, webPadBits, webCameraTurn, webPresent};
+                                    webKeys, webPadBits, webCameraTurn, webPresent,
+                                    false,   webDrawableSize};
   return device;
 }
 

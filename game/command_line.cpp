@@ -36,30 +36,28 @@ const char* const kUsage =
 }  // namespace
 
 int GameCommandLine(int argc, char** argv) {
-  CLI::App app{"", "mirage"};
+  toolcli::CommandLine app{"mirage"};
   unsigned seed = 0;
   std::string record, trace;
   bool version = false, mute = false;
   int volume = 100;
-  CLI::Option* seedOption =
-      app.add_option("--seed", seed)->check(toolcli::wholeNumber(0, 4294967295LL));
-  app.add_option("--record", record)->check(toolcli::fileToWrite());
-  app.add_option("--trace", trace)->check(toolcli::fileToWrite());
-  app.add_flag("--fullscreen", gGameOptions.fullscreen);
+  toolcli::Option& seedOption =
+      app.option("--seed", seed).check(toolcli::wholeNumber(0, 4294967295LL));
+  app.option("--record", record).check(toolcli::fileToWrite());
+  app.option("--trace", trace).check(toolcli::fileToWrite());
+  app.flag("--fullscreen", gGameOptions.fullscreen);
   bool noMarker = false, noSettings = false;
-  app.add_flag("--no-marker", noMarker);
-  app.add_flag("--no-settings", noSettings);
+  app.flag("--no-marker", noMarker);
+  app.flag("--no-settings", noSettings);
   std::string resolution;
-  app.add_option("--resolution", resolution)
-      ->check(CLI::Validator(
-          [](std::string& rule) -> std::string {
-            if (setResolution(rule.c_str()) == 0) return {};
-            return "needs auto, native, WxH or N%, not '" + rule + "'";
-          },
-          ""));
-  app.add_flag("--version", version);
-  app.add_flag("--mute", mute);
-  app.add_option("--volume", volume)->check(toolcli::wholeNumber(0, 100));
+  app.option("--resolution", resolution)
+      .check([](std::string& rule) -> std::string {
+        if (setResolution(rule.c_str()) == 0) return {};
+        return "needs auto, native, WxH or N%, not '" + rule + "'";
+      });
+  app.flag("--version", version);
+  app.flag("--mute", mute);
+  app.option("--volume", volume).check(toolcli::wholeNumber(0, 100));
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
   if (version) {
     std::printf("mirage %s\n", MIRAGE_VERSION);
@@ -68,7 +66,7 @@ int GameCommandLine(int argc, char** argv) {
 
   if (noMarker) gGameOptions.marker = false;
   if (noSettings) useSettings(0);
-  if (seedOption->count() > 0) setRandomSeed(seed);
+  if (seedOption.given()) setRandomSeed(seed);
   setMasterVolume(static_cast<float>(volume) / 100.0f);
   if (mute) setSoundMuted(1);
   std::vector<toolcli::NamedFile> files;

@@ -45,11 +45,11 @@ bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"", "mirage-assetgen"};
+  toolcli::CommandLine app{"mirage-assetgen"};
   std::string outdir;
   std::string icon;
-  app.add_option("OUTDIR", outdir)->required();
-  app.add_option("--icon", icon)->check(toolcli::fileToWrite());
+  app.option("OUTDIR", outdir).required();
+  app.option("--icon", icon).check(toolcli::fileToWrite());
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
   const std::filesystem::path dir = outdir;
   std::error_code ec;

@@ -33,11 +33,11 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"", "mirage-collide"};
+  toolcli::CommandLine app{"mirage-collide"};
   std::string file;
   std::vector<int> grid = {32, 8, 32};
-  app.add_option("MODEL", file)->required();
-  app.add_option("--grid", grid)->expected(3)->check(toolcli::wholeNumber(1, 4096));
+  app.option("MODEL", file).required();
+  app.option("--grid", grid).expected(3).check(toolcli::wholeNumber(1, 4096));
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
   const long long cells = 1LL * grid[0] * grid[1] * grid[2];
   if (cells > mirage::kMaxCollisionCells) {

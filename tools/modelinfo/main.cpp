@@ -23,9 +23,9 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"", "mirage-modelinfo"};
+  toolcli::CommandLine app{"mirage-modelinfo"};
   std::vector<std::string> files;
-  app.add_option("FILE", files)->required();
+  app.option("FILE", files).required();
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
 
   int status = 0;

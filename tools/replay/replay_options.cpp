@@ -29,59 +29,55 @@ const char* const kUsage =
 namespace {
 
 // FRAME:FILE with a frame from 1 and a file whose folder exists.
-CLI::Validator frameAndFile() {
-  const CLI::Validator frameNumber = toolcli::wholeNumber(1, 100000000);
-  const CLI::Validator file = toolcli::fileToWrite();
-  return CLI::Validator(
-      [frameNumber, file](std::string& capture) -> std::string {
-        const size_t colon = capture.find(':');
-        if (colon == std::string::npos || colon + 1 >= capture.size())
-          return "needs FRAME:FILE.png, not '" + mirage::shortened(capture) + "'";
-        std::string frame = capture.substr(0, colon), path = capture.substr(colon + 1);
-        if (!frameNumber(frame).empty())
-          return "needs FRAME:FILE.png with a frame from 1, not '" + mirage::shortened(capture) +
-                 "'";
-        if (const std::string problem = file(path); !problem.empty()) return problem;
-        capture = frame + ":" + path;
-        return {};
-      },
-      "");
+toolcli::Check frameAndFile() {
+  const toolcli::Check frameNumber = toolcli::wholeNumber(1, 100000000);
+  const toolcli::Check file = toolcli::fileToWrite();
+  return [frameNumber, file](std::string& capture) -> std::string {
+    const size_t colon = capture.find(':');
+    if (colon == std::string::npos || colon + 1 >= capture.size())
+      return "needs FRAME:FILE.png, not '" + mirage::shortened(capture) + "'";
+    std::string frame = capture.substr(0, colon), path = capture.substr(colon + 1);
+    if (!frameNumber(frame).empty())
+      return "needs FRAME:FILE.png with a frame from 1, not '" + mirage::shortened(capture) + "'";
+    if (const std::string problem = file(path); !problem.empty()) return problem;
+    capture = frame + ":" + path;
+    return {};
+  };
 }
 
 // WxH with both sides from 64 to 8192.
-CLI::Validator drawSize() {
-  const CLI::Validator side = toolcli::wholeNumber(64, 8192);
-  return CLI::Validator(
-      [side](std::string& size) -> std::string {
-        const size_t x = size.find('x');
-        if (x == std::string::npos || !side(size.substr(0, x)).empty() ||
-            !side(size.substr(x + 1)).empty())
-          return "needs WxH with sides from 64 to 8192, not '" + size + "'";
-        return {};
-      },
-      "");
+toolcli::Check drawSize() {
+  const toolcli::Check side = toolcli::wholeNumber(64, 8192);
+  return [side](std::string& size) -> std::string {
+    const size_t x = size.find('x');
+    if (x == std::string::npos) return "needs WxH with sides from 64 to 8192, not '" + size + "'";
+    std::string width = size.substr(0, x), height = size.substr(x + 1);
+    if (!side(width).empty() || !side(height).empty())
+      return "needs WxH with sides from 64 to 8192, not '" + size + "'";
+    return {};
+  };
 }
 
 }  // namespace
 
 int parseOptions(int argc, char** argv, Options* o) {
-  CLI::App app{"", "mirage-replay"};
+  toolcli::CommandLine app{"mirage-replay"};
   std::vector<std::string> captures;
   bool noDraw = false;
-  app.add_option("--assets", o->assets)->required()->check(toolcli::existingFolder());
-  app.add_option("--frames", o->frames)->check(toolcli::wholeNumber(0, 100000000));
-  CLI::Option* seed =
-      app.add_option("--seed", o->seed)->check(toolcli::wholeNumber(0, 4294967295LL));
-  app.add_option("--input", o->input)->check(CLI::ExistingFile);
-  app.add_option("--trace", o->trace)->check(toolcli::fileToWrite());
-  app.add_option("--capture", captures)->check(frameAndFile());
-  app.add_option("--audio", o->audio)->check(toolcli::fileToWrite());
+  app.option("--assets", o->assets).required().check(toolcli::existingFolder());
+  app.option("--frames", o->frames).check(toolcli::wholeNumber(0, 100000000));
+  toolcli::Option& seed =
+      app.option("--seed", o->seed).check(toolcli::wholeNumber(0, 4294967295LL));
+  app.option("--input", o->input).check(toolcli::existingFile());
+  app.option("--trace", o->trace).check(toolcli::fileToWrite());
+  app.option("--capture", captures).check(frameAndFile());
+  app.option("--audio", o->audio).check(toolcli::fileToWrite());
   std::string size;
-  app.add_option("--size", size)->check(drawSize());
-  app.add_flag("--no-draw", noDraw);
+  app.option("--size", size).check(drawSize());
+  app.flag("--no-draw", noDraw);
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
 
-  o->seedGiven = seed->count() > 0;
+  o->seedGiven = seed.given();
   if (o->frames < 0 && o->input.empty())
     return toolcli::refuse(app, kUsage,
                            "--frames is required (or an --input file, whose frames it then runs)");

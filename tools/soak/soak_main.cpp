@@ -86,14 +86,14 @@ int main(int argc, char** argv) {
   std::string assets;
   long long frames = -1, seed = 1, heapAllowanceKb = 1024, residentAllowanceKb = 1024;
   long long memoryEvery = 0;
-  CLI::App app{"", "mirage-soak"};
-  app.add_option("--assets", assets)->required()->check(toolcli::existingFolder());
-  app.add_option("--frames", frames)->required()->check(toolcli::wholeNumber(1200, 100000000));
-  app.add_option("--seed", seed)->check(toolcli::wholeNumber(0, 4294967295LL));
-  app.add_option("--heap-allowance", heapAllowanceKb)->check(toolcli::wholeNumber(1, 1048576));
-  app.add_option("--resident-allowance", residentAllowanceKb)
-      ->check(toolcli::wholeNumber(1, 1048576));
-  app.add_option("--memory-every", memoryEvery)->check(toolcli::wholeNumber(1, 100000000));
+  toolcli::CommandLine app{"mirage-soak"};
+  app.option("--assets", assets).required().check(toolcli::existingFolder());
+  app.option("--frames", frames).required().check(toolcli::wholeNumber(1200, 100000000));
+  app.option("--seed", seed).check(toolcli::wholeNumber(0, 4294967295LL));
+  app.option("--heap-allowance", heapAllowanceKb).check(toolcli::wholeNumber(1, 1048576));
+  app.option("--resident-allowance", residentAllowanceKb)
+      .check(toolcli::wholeNumber(1, 1048576));
+  app.option("--memory-every", memoryEvery).check(toolcli::wholeNumber(1, 100000000));
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
   std::error_code entered;
   std::filesystem::current_path(assets, entered);

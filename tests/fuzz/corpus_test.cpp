@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <string>
 
 #include "model_fuzz_support.h"
 #include "platform/image/image.h"
@@ -37,10 +37,25 @@ std::vector<fs::path> corpusFiles(const char* target) {
 
 bool isSeed(const fs::path& file) { return file.filename().string().rfind("seed-", 0) == 0; }
 
+// "line N: reason" or "offset N: reason": a refusal that says where the file went wrong, on
+// one line. (Checked by hand rather than with <regex>, which costs this file most of its
+// build time, in every build.)
+bool saysWhere(const std::string& error) {
+  size_t at = 0;
+  for (const char* word : {"line ", "offset "}) {
+    if (error.rfind(word, 0) == 0) at = std::char_traits<char>::length(word);
+  }
+  if (at == 0) return false;
+  const size_t digits = error.find_first_not_of("0123456789", at);
+  if (digits == at || digits == std::string::npos || error.compare(digits, 2, ": ") != 0)
+    return false;
+  const size_t reason = digits + 2;
+  return reason < error.size() && error.find_first_of("\r\n", reason) == std::string::npos;
+}
+
 using Framing = std::vector<uint8_t> (*)(const uint8_t*, size_t);
 
 void replayModels(const char* target, Framing framing) {
-  const std::regex where("^(line|offset) [0-9]+: .+");
   const std::vector<fs::path> files = corpusFiles(target);
   ASSERT_FALSE(files.empty()) << kCorpus / target;
   int seeds = 0;
@@ -52,7 +67,7 @@ void replayModels(const char* target, Framing framing) {
       ++seeds;
       EXPECT_TRUE(loaded) << file << ": " << error;
     } else if (!loaded) {
-      EXPECT_TRUE(std::regex_match(error, where)) << file << ": '" << error << "'";
+      EXPECT_TRUE(saysWhere(error)) << file << ": '" << error << "'";
     }
   }
   EXPECT_GT(seeds, 0) << "no seed in " << kCorpus / target;

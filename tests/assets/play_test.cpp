@@ -55,13 +55,16 @@ class Play : public testsupport::TempFolderTest {
   Play() : TempFolderTest("mirage-play") {}
 
   // Runs the game for `frames` frames on the generated assets with the given input lines.
+  // The frames are not rasterised (--no-draw): the trace is the same drawn or not (the replay
+  // tests check that), and on a software renderer the drawing would take a hundred times as
+  // long as the game.
   Trace run(int frames, int seed, const std::string& input) {
     const fs::path inputFile = write("input.txt", input);
     const std::string command =
         std::string(MIRAGE_BINARY_DIR) + "/tools/replay/mirage-replay --assets " +
         (fs::path(MIRAGE_BINARY_DIR) / "assets").string() + " --frames " + std::to_string(frames) +
-        " --seed " + std::to_string(seed) + " --input " + inputFile.string() + " --trace " +
-        (dir_ / "trace.txt").string();
+        " --seed " + std::to_string(seed) + " --input " + inputFile.string() + " --no-draw" +
+        " --trace " + (dir_ / "trace.txt").string();
     const testsupport::ToolRun said = testsupport::runTool(command);
     EXPECT_EQ(said.exitCode, 0) << command << "\n" << said.output;
     Trace trace;

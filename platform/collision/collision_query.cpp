@@ -115,17 +115,17 @@ struct SlotRun {
 };
 
 // Reads runs of list entries (parts of one row) in three passes:
-//   1. `reject` marks, from the lists' float copies alone, the entries that cannot touch;
-//      it is a plain loop over float arrays, written to become vector code.
+//   1. `tests.reject` marks, from the lists' float copies alone, the entries that cannot
+//      touch; it is a plain loop over float arrays, written to become vector code.
 //   2. Without branches (their answers are unpredictable, and a mispredicted branch costs
 //      more than the arithmetic), the entries not rejected are gathered, then of those the
 //      ones not yet seen by this query are kept and marked as seen. Rejected entries need no
 //      mark, because a rejection holds in every cell, so the marks are read only for the
 //      entries that passed.
-//   3. The kept entries get `refine` (a finer rejection, in doubles) and the exact test.
-template <typename Reject, typename Refine, typename Exact>
+//   3. The kept entries get `tests.refine` (a finer rejection, in doubles) and the exact test.
+template <typename Tests>
 void scanSlots(const CollisionData& data, std::initializer_list<SlotRun> runs, int frame,
-               Reject&& reject, Refine&& refine, Exact&& exact) {
+               const Tests& tests) {
   uint32_t* rejected = data.rejectScratch.data();
   uint32_t* keep = data.keepScratch.data();  // the runs are parts of one row: they fit
   size_t passed = 0;
@@ -134,7 +134,7 @@ void scanSlots(const CollisionData& data, std::initializer_list<SlotRun> runs, i
     const size_t end = data.slotStart[run.last + 1];
     data.lastQuery.itemsRead += uint32_t(end - begin);
     if (begin == end) continue;
-    reject(data.items, begin, end, rejected);
+    tests.reject(data.items, begin, end, rejected);
     for (size_t i = begin; i < end; ++i) {
       keep[passed] = uint32_t(i);
       passed += size_t(!rejected[i - begin]);
@@ -159,34 +159,23 @@ void scanSlots(const CollisionData& data, std::initializer_list<SlotRun> runs, i
     const size_t i = keep[k];
     const uint32_t t = poly[i];
     if (frame >= 0 && data.triangles[t].frameNo != frame) continue;
-    if (!refine(data.items, i)) continue;
+    if (!tests.refine(data.items, i)) continue;
     ++data.lastQuery.exactTests;
     if (data.exactTested) data.exactTested->push_back(t);
-    if (exact(t, &contact)) data.found.push_back({t, contact});
+    if (tests.exact(t, &contact)) data.found.push_back({t, contact});
   }
 }
 
-}  // namespace
-
-PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float radius) {
-  data.lastQuery = CollisionData::QueryStats{};
-  if (data.empty || !(radius >= 0) || !finite(centre) || !std::isfinite(radius)) {
-    return PolyHitList{0, nullptr};
+// The sphere's tests: the sphere must reach the triangle's plane and its box (in floats,
+// allowing for their rounding), then the exact distance, at most the radius.
+struct SphereTests {
+  SphereTests(const CollisionData& d, DVec3 c, double r, double reach)
+      : data(d), c(c), r(r), cx(float(c.x)), cy(float(c.y)), cz(float(c.z)) {
+    reachF = float(reach) + floatSlack(d, c, c, r);
+    reachSqF = reachF * reachF;
   }
-  const DVec3 c = toDouble(centre);
-  const double r = radius;
-  const double reach = r + data.slack;
-  const DVec3 lo = c - DVec3{reach, reach, reach};
-  const DVec3 hi = c + DVec3{reach, reach, reach};
-  if (boxesMiss(data, lo, hi)) return PolyHitList{0, nullptr};
-  beginQuery(data);
 
-  // Step 1: the sphere must reach the triangle's plane and its box.
-  const double reachSq = reach * reach;
-  const float cx = centre.x, cy = centre.y, cz = centre.z;
-  const float reachF = float(reach) + floatSlack(data, c, c, r);
-  const float reachSqF = reachF * reachF;
-  auto reject = [&](const CellLists& l, size_t begin, size_t end, uint32_t* __restrict out) {
+  void reject(const CellLists& l, size_t begin, size_t end, uint32_t* __restrict out) const {
     const float* __restrict nx = l.nx.data() + begin;
     const float* __restrict ny = l.ny.data() + begin;
     const float* __restrict nz = l.nz.data() + begin;
@@ -207,64 +196,37 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
       const float gapSq = gx * gx + gy * gy + gz * gz;
       out[i] = uint32_t(plane > reachF) | uint32_t(plane < -reachF) | uint32_t(gapSq > reachSqF);
     }
-  };
-  auto refine = [](const CellLists&, size_t) { return true; };
-  // Step 2: the exact distance, at most the radius.
-  auto exact = [&](uint32_t t, Vec3* contact) {
+  }
+  bool refine(const CellLists&, size_t) const { return true; }
+  bool exact(uint32_t t, Vec3* contact) const {
     return preparedSphereTouches(data, t, c, r, contact);
-  };
-
-  // Every row of cells along x that the sphere's box overlaps, and in it the cells the
-  // sphere reaches: the row's nearest point in y and z leaves a half-width along x.
-  const int y0 = collisionCellIndex(data, 1, lo.y), y1 = collisionCellIndex(data, 1, hi.y);
-  const int z0 = collisionCellIndex(data, 2, lo.z), z1 = collisionCellIndex(data, 2, hi.z);
-  for (int z = z0; z <= z1; ++z) {
-    const double gz = slabGap(data, 2, z, c.z);
-    for (int y = y0; y <= y1; ++y) {
-      const double gy = slabGap(data, 1, y, c.y);
-      const double left = reachSq - gy * gy - gz * gz;
-      if (left < 0) continue;
-      const double halfWidth = std::sqrt(left);
-      const int x0 = collisionCellIndex(data, 0, c.x - halfWidth);
-      const int x1 = collisionCellIndex(data, 0, c.x + halfWidth);
-      // Cells x0..x1 of the row: the triangles reaching x0 from the left, then those
-      // beginning in x0..x1, each triangle of the row once.
-      const size_t slot = rowSlot(data, y, z);
-      data.lastQuery.cellsVisited += uint32_t(x1 - x0 + 1);
-      const size_t nx = size_t(data.nx);
-      scanSlots(data, {{slot + x0, slot + x0}, {slot + nx + x0, slot + nx + x1}}, frame, reject,
-                refine, exact);
-    }
   }
-  return makeHitList(data, data.found);
-}
 
-PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, float radius) {
-  data.lastQuery = CollisionData::QueryStats{};
-  if (data.empty || !(radius >= 0) || !finite(a) || !finite(b) || !std::isfinite(radius)) {
-    return PolyHitList{0, nullptr};
+  const CollisionData& data;
+  DVec3 c;
+  double r;
+  float cx, cy, cz, reachF, reachSqF;
+};
+
+// The capsule's tests: the capsule must not lie wholly beyond one side of the triangle's
+// plane, and the triangle's box must overlap the capsule's (in floats); then, in doubles, the
+// segment must pass within reach of the box and not lie wholly beyond one of the triangle's
+// sides; then the exact distance, at most the radius.
+struct CapsuleTests {
+  CapsuleTests(const CollisionData& d, Vec3 a, Vec3 b, double r, double reach, DVec3 lo, DVec3 hi)
+      : data(d), p(toDouble(a)), q(toDouble(b)), r(r), reach(reach), boxCull(p, q, reach),
+        ax(a.x), ay(a.y), az(a.z), bx(b.x), by(b.y), bz(b.z) {
+    const float slackF = floatSlack(d, p, q, r);
+    reachF = float(reach) + slackF;
+    qloX = float(lo.x) - slackF;
+    qloY = float(lo.y) - slackF;
+    qloZ = float(lo.z) - slackF;
+    qhiX = float(hi.x) + slackF;
+    qhiY = float(hi.y) + slackF;
+    qhiZ = float(hi.z) + slackF;
   }
-  const DVec3 p = toDouble(a);
-  const DVec3 q = toDouble(b);
-  const double r = radius;
-  const double reach = r + data.slack;
-  const DVec3 lo = DVec3{std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)} -
-                   DVec3{reach, reach, reach};
-  const DVec3 hi = DVec3{std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z)} +
-                   DVec3{reach, reach, reach};
-  if (boxesMiss(data, lo, hi)) return PolyHitList{0, nullptr};
-  beginQuery(data);
 
-  // Step 1: the capsule must not lie wholly beyond one side of the triangle's plane, and the
-  // triangle's box must overlap the capsule's; then (in doubles) the segment must pass
-  // within reach of the box.
-  const CapsuleBoxCull boxCull(p, q, reach);
-  const float slackF = floatSlack(data, p, q, r);
-  const float reachF = float(reach) + slackF;
-  const float ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
-  const float qloX = float(lo.x) - slackF, qloY = float(lo.y) - slackF, qloZ = float(lo.z) - slackF;
-  const float qhiX = float(hi.x) + slackF, qhiY = float(hi.y) + slackF, qhiZ = float(hi.z) + slackF;
-  auto reject = [&](const CellLists& l, size_t begin, size_t end, uint32_t* __restrict out) {
+  void reject(const CellLists& l, size_t begin, size_t end, uint32_t* __restrict out) const {
     const float* __restrict nx = l.nx.data() + begin;
     const float* __restrict ny = l.ny.data() + begin;
     const float* __restrict nz = l.nz.data() + begin;
@@ -286,8 +248,8 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
                              uint32_t(loZ[i] > qhiZ) | uint32_t(hiZ[i] < qloZ);
       out[i] = beyond | apart;
     }
-  };
-  auto refine = [&](const CellLists& l, size_t i) {
+  }
+  bool refine(const CellLists& l, size_t i) const {
     if (!boxCull.reaches(Box{{l.loX[i], l.loY[i], l.loZ[i]}, {l.hiX[i], l.hiY[i], l.hiZ[i]}})) {
       return false;
     }
@@ -300,49 +262,71 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
       if (dp > reach && dq > reach) return false;
     }
     return true;
-  };
-  // Step 2: the exact distance, at most the radius.
-  auto exact = [&](uint32_t t, Vec3*) {
+  }
+  bool exact(uint32_t t, Vec3*) const {
     return capsuleTouchesTriangle(p, q, r, data.triangles[t].vertex);
-  };
+  }
 
-  // Walk the grid along the axis the segment crosses most cells of. For each slice of cells
-  // across that axis, only the part of the segment within reach of the slice matters; its
-  // box, grown by the radius, picks the cells of the slice, and each is kept only when the
-  // capsule reaches it.
-  const DVec3 d = q - p;
+  const CollisionData& data;
+  DVec3 p, q;
+  double r, reach;
+  CapsuleBoxCull boxCull;
+  float ax, ay, az, bx, by, bz;
+  float reachF, qloX, qloY, qloZ, qhiX, qhiY, qhiZ;
+};
+
+// The axis along which the segment p + t d crosses the most cells.
+int majorAxis(const CollisionData& data, DVec3 d) {
   const double span[3] = {std::fabs(d.x) / data.cellSize.x, std::fabs(d.y) / data.cellSize.y,
                           std::fabs(d.z) / data.cellSize.z};
-  const int major = span[0] >= span[1] && span[0] >= span[2] ? 0 : (span[1] >= span[2] ? 1 : 2);
+  return span[0] >= span[1] && span[0] >= span[2] ? 0 : (span[1] >= span[2] ? 1 : 2);
+}
+
+// The parameter range [t0, t1] of the segment p + t d (t in 0..1) within reach of slice i of
+// cells across `axis`; false when no part of it is.
+bool segmentNearSlice(const CollisionData& data, int axis, int i, const double (&p)[3],
+                      const double (&d)[3], double reach, double* t0, double* t1) {
+  *t0 = 0;
+  *t1 = 1;
+  if (d[axis] == 0) return true;
+  const double origin[3] = {data.origin.x, data.origin.y, data.origin.z};
+  const double size[3] = {data.cellSize.x, data.cellSize.y, data.cellSize.z};
+  const double sliceLo =
+      i == 0 ? -std::numeric_limits<double>::max() : origin[axis] + i * size[axis] - reach;
+  const double sliceHi = i == data.cellCount[axis] - 1 ? std::numeric_limits<double>::max()
+                                                       : origin[axis] + (i + 1) * size[axis] + reach;
+  double ta = (sliceLo - p[axis]) / d[axis];
+  double tb = (sliceHi - p[axis]) / d[axis];
+  if (ta > tb) std::swap(ta, tb);
+  *t0 = std::max(0.0, ta);
+  *t1 = std::min(1.0, tb);
+  return *t0 <= *t1;
+}
+
+// Calls visit(x, y, z) for every cell the capsule (segment p-q grown by `reach`, its box
+// lo..hi) can reach that holds something. The grid is walked along the axis the segment
+// crosses most cells of; in each slice of cells across that axis only the part of the
+// segment within reach of the slice matters, its box grown by the radius picks the cells of
+// the slice, and each is kept only when the capsule reaches it.
+template <typename Visit>
+void forEachCapsuleCell(const CollisionData& data, DVec3 p, DVec3 q, double reach, DVec3 lo,
+                        DVec3 hi, const CapsuleBoxCull& boxCull, Visit&& visit) {
+  const DVec3 d = q - p;
+  const int major = majorAxis(data, d);
   const int u = (major + 1) % 3;
   const int v = (major + 2) % 3;
   const double pArr[3] = {p.x, p.y, p.z};
   const double dArr[3] = {d.x, d.y, d.z};
   const double loArr[3] = {lo.x, lo.y, lo.z};
   const double hiArr[3] = {hi.x, hi.y, hi.z};
-  const double origin[3] = {data.origin.x, data.origin.y, data.origin.z};
-  const double size[3] = {data.cellSize.x, data.cellSize.y, data.cellSize.z};
-  const int count[3] = {data.nx, data.ny, data.nz};
 
   const int m0 = collisionCellIndex(data, major, loArr[major]);
   const int m1 = collisionCellIndex(data, major, hiArr[major]);
   int cell[3];
   for (int i = m0; i <= m1; ++i) {
-    // Step 1: the parameter range of the segment within reach of slice i.
-    double t0 = 0, t1 = 1;
-    if (dArr[major] != 0) {
-      const double sliceLo =
-          i == 0 ? -std::numeric_limits<double>::max() : origin[major] + i * size[major] - reach;
-      const double sliceHi = i == count[major] - 1 ? std::numeric_limits<double>::max()
-                                                   : origin[major] + (i + 1) * size[major] + reach;
-      double ta = (sliceLo - pArr[major]) / dArr[major];
-      double tb = (sliceHi - pArr[major]) / dArr[major];
-      if (ta > tb) std::swap(ta, tb);
-      t0 = std::max(0.0, ta);
-      t1 = std::min(1.0, tb);
-      if (t0 > t1) continue;
-    }
-    // Step 2: the cells across the slice that the part of the segment can reach.
+    double t0, t1;
+    if (!segmentNearSlice(data, major, i, pArr, dArr, reach, &t0, &t1)) continue;
+    // The cells across the slice that the part of the segment can reach.
     const double pu0 = pArr[u] + dArr[u] * t0, pu1 = pArr[u] + dArr[u] * t1;
     const double pv0 = pArr[v] + dArr[v] * t0, pv1 = pArr[v] + dArr[v] * t1;
     const int u0 = collisionCellIndex(data, u, std::min(pu0, pu1) - reach);
@@ -354,8 +338,7 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
       cell[u] = j;
       for (int k = v0; k <= v1; ++k) {
         cell[v] = k;
-        // Step 3: keep the cell only when it holds something and the capsule reaches it.
-        // The cell's entries are its two slots of the row.
+        // A cell's entries are its two slots of the row.
         const size_t reaching = rowSlot(data, cell[1], cell[2]) + size_t(cell[0]);
         const size_t beginning = reaching + size_t(data.nx);
         if (data.slotStart[reaching] == data.slotStart[reaching + 1] &&
@@ -363,12 +346,75 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
           continue;
         }
         if (!boxCull.reaches(cellBox(data, cell[0], cell[1], cell[2]))) continue;
-        ++data.lastQuery.cellsVisited;
-        scanSlots(data, {{reaching, reaching}, {beginning, beginning}}, frame, reject, refine,
-                  exact);
+        visit(reaching, beginning);
       }
     }
   }
+}
+
+}  // namespace
+
+PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float radius) {
+  data.lastQuery = CollisionData::QueryStats{};
+  if (data.empty || !(radius >= 0) || !finite(centre) || !std::isfinite(radius)) {
+    return PolyHitList{0, nullptr};
+  }
+  const DVec3 c = toDouble(centre);
+  const double r = radius;
+  const double reach = r + data.slack;
+  const DVec3 lo = c - DVec3{reach, reach, reach};
+  const DVec3 hi = c + DVec3{reach, reach, reach};
+  if (boxesMiss(data, lo, hi)) return PolyHitList{0, nullptr};
+  beginQuery(data);
+  const SphereTests tests(data, c, r, reach);
+
+  // Every row of cells along x that the sphere's box overlaps, and in it the cells the
+  // sphere reaches: the row's nearest point in y and z leaves a half-width along x.
+  const double reachSq = reach * reach;
+  const int y0 = collisionCellIndex(data, 1, lo.y), y1 = collisionCellIndex(data, 1, hi.y);
+  const int z0 = collisionCellIndex(data, 2, lo.z), z1 = collisionCellIndex(data, 2, hi.z);
+  for (int z = z0; z <= z1; ++z) {
+    const double gz = slabGap(data, 2, z, c.z);
+    for (int y = y0; y <= y1; ++y) {
+      const double gy = slabGap(data, 1, y, c.y);
+      const double left = reachSq - gy * gy - gz * gz;
+      if (left < 0) continue;
+      const double halfWidth = std::sqrt(left);
+      const int x0 = collisionCellIndex(data, 0, c.x - halfWidth);
+      const int x1 = collisionCellIndex(data, 0, c.x + halfWidth);
+      // Cells x0..x1 of the row: the triangles reaching x0 from the left, then those
+      // beginning in x0..x1, each triangle of the row once.
+      const size_t slot = rowSlot(data, y, z);
+      data.lastQuery.cellsVisited += uint32_t(x1 - x0 + 1);
+      const size_t nx = size_t(data.nx);
+      scanSlots(data, {{slot + x0, slot + x0}, {slot + nx + x0, slot + nx + x1}}, frame, tests);
+    }
+  }
+  return makeHitList(data, data.found);
+}
+
+PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, float radius) {
+  data.lastQuery = CollisionData::QueryStats{};
+  if (data.empty || !(radius >= 0) || !finite(a) || !finite(b) || !std::isfinite(radius)) {
+    return PolyHitList{0, nullptr};
+  }
+  const DVec3 p = toDouble(a);
+  const DVec3 q = toDouble(b);
+  const double r = radius;
+  const double reach = r + data.slack;
+  const DVec3 lo = DVec3{std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)} -
+                   DVec3{reach, reach, reach};
+  const DVec3 hi = DVec3{std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z)} +
+                   DVec3{reach, reach, reach};
+  if (boxesMiss(data, lo, hi)) return PolyHitList{0, nullptr};
+  beginQuery(data);
+  const CapsuleTests tests(data, a, b, r, reach, lo, hi);
+  forEachCapsuleCell(data, p, q, reach, lo, hi, tests.boxCull,
+                     [&](size_t reaching, size_t beginning) {
+                       ++data.lastQuery.cellsVisited;
+                       scanSlots(data, {{reaching, reaching}, {beginning, beginning}}, frame,
+                                 tests);
+                     });
   return makeHitList(data, data.found);
 }
 

@@ -1,5 +1,6 @@
 // The replay built for node (build/web/tools/replay/mirage-replay.js) against the desktop's
-// (build/web-host/tools/replay/mirage-replay): the same arguments, the same assets, seed and
+// (the one scripts/web names in MIRAGE_DESKTOP_REPLAY: the dev build's, else
+// build/web-host/tools/replay/mirage-replay): the same arguments, the same assets, seed and
 // input give the same trace and the same sound, byte for byte; bad arguments are refused the
 // same way.
 import { test } from 'node:test';
@@ -11,7 +12,8 @@ import path from 'node:path';
 import { root } from './support.js';
 
 const nodeReplay = path.join(root, 'build/web/tools/replay/mirage-replay.js');
-const desktopReplay = path.join(root, 'build/web-host/tools/replay/mirage-replay');
+const desktopReplay = process.env.MIRAGE_DESKTOP_REPLAY ||
+  path.join(root, 'build/web-host/tools/replay/mirage-replay');
 const assets = path.join(root, 'build/web/assets');
 
 // Both replays in the same way: node's with `node`, the desktop's as it is.

@@ -24,9 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/collision/collision_data.h"
-#include "platform/model/model_data.h"
-#include "platform/platform.h"
+#include "platform/platform_tools.h"
 
 #ifdef MIRAGE_HAVE_BULLET
 #include <btBulletCollisionCommon.h>

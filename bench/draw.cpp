@@ -54,9 +54,7 @@
 #include "game/control/wanderers.h"
 #include "game/draw/frame.h"
 #include "game/game.h"
-#include "platform/core/heap.h"
-#include "platform/device/script/script_device.h"
-#include "platform/gfx/draw_stats.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

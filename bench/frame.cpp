@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "platform/core/random.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

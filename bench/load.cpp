@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sound/mixer.h"
-#include "platform/sound/wav_header.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "cli/binary_output.h"
-#include "platform/core/printable.h"
+#include "platform/platform_tools.h"
 
 namespace toolcli {
 

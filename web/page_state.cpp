@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "platform/device/web/web_device.h"
 #include "game/trace.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

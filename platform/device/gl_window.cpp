@@ -8,6 +8,7 @@
 #endif
 
 #include "platform/core/log.h"
+#include "platform/platform_tools.h"
 
 namespace mirage {
 

@@ -17,8 +17,4 @@ struct GlWindow {
 bool glWindowOpen(GlWindow* w, Uint32 extraFlags);
 void glWindowClose(GlWindow* w);
 
-// Under the sanitizer, keeps every module loaded so far (the GL driver of a context just made)
-// for the life of the process; nothing otherwise. Whoever makes a GL context calls it after.
-void keepDriverModulesLoaded();
-
 }  // namespace mirage

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 
 namespace assets_test {
 

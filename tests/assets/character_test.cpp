@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "asset_support.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

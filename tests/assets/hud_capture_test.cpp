@@ -16,9 +16,7 @@
 #include "game/draw/frame.h"
 #include "game/game.h"
 #include "game/hud/help_card.h"
-#include "platform/core/random.h"
-#include "platform/device/script/script_device.h"
-#include "platform/gfx/gfx.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "asset_support.h"
-#include "platform/image/image.h"
+#include "platform/platform_tools.h"
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
 

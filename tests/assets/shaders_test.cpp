@@ -9,8 +9,7 @@
 #include <string>
 
 #include "asset_support.h"
-#include "platform/gfx/gfx.h"
-#include "platform/gfx/shader_interface.h"
+#include "platform/platform_tools.h"
 #include "support/files.h"
 #include "support/gl_context.h"
 

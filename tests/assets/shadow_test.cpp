@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "asset_support.h"
-#include "platform/image/image.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

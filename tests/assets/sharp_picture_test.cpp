@@ -11,9 +11,7 @@
 
 #include "asset_support.h"
 #include "game/game.h"
-#include "platform/core/random.h"
-#include "platform/device/script/script_device.h"
-#include "platform/gfx/gfx.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

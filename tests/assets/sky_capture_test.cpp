@@ -18,9 +18,7 @@
 #include "game/control/wanderers.h"
 #include "game/draw/frame.h"
 #include "game/game.h"
-#include "platform/core/random.h"
-#include "platform/device/script/script_device.h"
-#include "platform/gfx/gfx.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/collision/collision_data.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 #include "stage_support.h"
 #include "support/portable.h"
 

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/collision/collision_data.h"
-#include "platform/core/log.h"
-#include "platform/platform.h"
+#include "platform/platform_tools.h"
 #include "support/portable.h"
 
 namespace {

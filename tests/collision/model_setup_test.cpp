@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/collision/collision_data.h"
 #include "platform/collision/collision_setup.h"
-#include "platform/model/model_data.h"
-#include "platform/platform.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

@@ -4,10 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/device/script/script_device.h"
-#include "platform/image/image.h"
-#include "platform/model/model_data.h"
-#include "platform/platform.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

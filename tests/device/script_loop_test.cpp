@@ -6,9 +6,7 @@
 
 #include "game/control/wanderers.h"
 #include "game/game.h"
-#include "platform/device/script/script_device.h"
-#include "platform/image/image.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 #include "work_folder.h"
 
 namespace {

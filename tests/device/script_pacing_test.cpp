@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/core/random.h"
-#include "platform/device/script/script_device.h"
-#include "platform/gfx/gfx.h"
+#include "platform/platform_tools.h"
 #include "work_folder.h"
 
 namespace {

@@ -3,10 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/collision/collision_data.h"
 #include "platform/collision/collision_setup.h"
-#include "platform/core/log.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 
 namespace mirage::fuzz {
 

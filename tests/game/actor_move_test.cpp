@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game_support.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game_support.h"
-#include "platform/core/random.h"
+#include "platform/platform_tools.h"
 #include "support/random_play.h"
 
 namespace {

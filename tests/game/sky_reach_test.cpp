@@ -11,7 +11,7 @@
 #include "game/control/wanderers.h"
 #include "game/draw/frame.h"
 #include "game_support.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 #include "support/random_play.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game_support.h"
-#include "platform/core/random.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

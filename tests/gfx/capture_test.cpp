@@ -1,7 +1,6 @@
 // The back buffer written to a PNG after it was shown, as mirage-replay --capture does.
 #include "gfx_support.h"
-#include "platform/gfx/gfx.h"
-#include "platform/image/image.h"
+#include "platform/platform_tools.h"
 
 namespace gfxtest {
 namespace {

@@ -11,8 +11,7 @@
 #include "game/draw/frame.h"
 #include "game/game.h"
 #include "gfx_support.h"
-#include "platform/gfx/draw_stats.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 
 namespace gfxtest {
 namespace {

@@ -1,11 +1,7 @@
 // The renderer on an OpenGL ES 3.0 context (Mesa gives one headless too): the shaders compile
 // with the ES prelude and a frame's kinds of drawing come out as on desktop GL.
 #include "gfx_support.h"
-#include "platform/core/log.h"
-#include "platform/gfx/gfx.h"
-#include "platform/gfx/shader_interface.h"
-#include "platform/image/image.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 #include "support/gl_context.h"
 
 namespace gfxtest {

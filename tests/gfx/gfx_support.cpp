@@ -8,10 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/log.h"
-#include "platform/gfx/gfx.h"
-#include "platform/image/image.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 #include "support/gl_context.h"
 
 namespace gfxtest {

@@ -1,5 +1,4 @@
 // Image loading (CPU side): the four formats, row order, handles, and refusals.
-#include "platform/image/image.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -9,8 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/log.h"
-#include "platform/platform.h"
+#include "platform/platform_tools.h"
 
 namespace mirage {
 namespace {

@@ -7,8 +7,7 @@
 #include <random>
 
 #include "model_test_support.h"
-#include "platform/core/log.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 
 namespace mirage {
 namespace {

@@ -15,8 +15,7 @@
 
 #include "game/control/wanderers.h"
 #include "game/game.h"
-#include "platform/core/random.h"
-#include "platform/device/script/script_device.h"
+#include "platform/platform_tools.h"
 #include "support/portable.h"
 
 namespace {

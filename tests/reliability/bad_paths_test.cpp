@@ -14,8 +14,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "platform/image/image.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 #include "support/portable.h"
 
 namespace {

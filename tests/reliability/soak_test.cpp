@@ -11,10 +11,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "platform/collision/collision_data.h"
-#include "platform/core/process_memory.h"
-#include "platform/core/random.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 #include "support/portable.h"
 #include "support/random_play.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/image/image.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

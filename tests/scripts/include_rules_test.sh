@@ -25,6 +25,13 @@ cases=(
   'platform/gfx/a.cpp=#include "platform/image/b.h"
 platform/image/b.cpp=#include "platform/core/c.h"
 platform/core/c.cpp=#include "platform/gfx/a.h"' 'platform/core/c.cpp:1:'
+  'tools/replay/x.cpp=#include "platform/platform_tools.h"|#include "platform/gfx/gfx_state.h"' 'tools/replay/x.cpp:2:'
+  'bench/x.cpp=#include "platform/device/script/script_device.h"' 'bench/x.cpp:1:'
+  'web/x.cpp=#include "platform/device/web/dom_keys.h"' 'web/x.cpp:1:'
+  'platform/model/m.h=// a record
+tests/game/x.cpp=#include "platform/platform.h"||#include "platform/model/m.h"' 'tests/game/x.cpp:3:'
+  'platform/model/m.h=// a record
+tests/support/x.cpp=#include "platform/model/m.h"' 'tests/support/x.cpp:1:'
 )
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
   tree="$scratch/$i"
@@ -45,11 +52,20 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
   fi
 done
 
-# A tree that keeps the rules passes.
+# A tree that keeps the rules passes: a tool through the two doors, a suite of the platform's
+# own looking inside it, and platform parts that include the tools' door (which gathers headers
+# of several parts) without that tying them into a cycle.
 good="$scratch/good"
-mkdir -p "$good/game" "$good/platform/gfx" "$good/platform/core"
+mkdir -p "$good/game" "$good/platform/gfx" "$good/platform/core" "$good/tools/replay" \
+  "$good/tests/gfx"
 printf '#include "platform/platform.h"\n#include "game/game.h"\n' >"$good/game/a.cpp"
 printf '#include "platform/core/log.h"\n' >"$good/platform/gfx/b.cpp"
+printf '#include "platform/gfx/gfx.h"\n#include "platform/core/log.h"\n' \
+  >"$good/platform/platform_tools.h"
+printf '#include "platform/platform_tools.h"\n' >"$good/platform/core/c.cpp"
+printf '#include "platform/platform.h"\n#include "platform/platform_tools.h"\n' \
+  >"$good/tools/replay/r.cpp"
+printf '#include "platform/gfx/gfx.h"\n#include "platform/core/log.h"\n' >"$good/tests/gfx/t.cpp"
 if ! out=$("$check" "$good" 2>&1); then
   echo "the check failed a tree that keeps the rules:"
   echo "$out"

@@ -9,9 +9,7 @@
 
 #include "game/game.h"
 #include "game/sound/sound_cues.h"
-#include "platform/device/script/script_device.h"
-#include "platform/gfx/gfx.h"
-#include "platform/sound/sound_output.h"
+#include "platform/platform_tools.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 

@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
-#include "platform/platform.h"
-#include "platform/sound/sound_data.h"
-#include "platform/sound/wav_header.h"
+#include "platform/platform_tools.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 

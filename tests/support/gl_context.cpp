@@ -1,6 +1,6 @@
 #include "support/gl_context.h"
 
-#include "platform/device/gl_window.h"
+#include "platform/platform_tools.h"
 
 namespace testsupport {
 

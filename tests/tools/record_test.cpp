@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "game/command_line.h"
-#include "platform/device/script/script_device.h"
-#include "platform/platform.h"
+#include "platform/platform_tools.h"
 #include "support/files.h"
 #include "support/portable.h"
 #include "support/run_tool.h"

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
-#include "platform/sound/wav_header.h"
+#include "platform/platform_tools.h"
 
 namespace assetgen {
 

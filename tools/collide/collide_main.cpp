@@ -11,8 +11,7 @@
 #include "cli/command_line.h"
 #include "cli/output_files.h"
 #include "collide_queries.h"
-#include "platform/collision/collision_data.h"
-#include "platform/platform.h"
+#include "platform/platform_tools.h"
 #include "tools/common/printable.h"
 
 namespace {

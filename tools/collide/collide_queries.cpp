@@ -7,10 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/collision/collision_data.h"
-#include "platform/core/printable.h"
-#include "platform/model/model_data.h"
-#include "platform/platform.h"
+#include "platform/platform_tools.h"
 
 namespace mirage {
 

@@ -1,7 +1,7 @@
 // The tools' messages made printable: the platform's printable(), which Log.txt uses too.
 #pragma once
 
-#include "platform/core/printable.h"
+#include "platform/platform_tools.h"
 
 namespace toolcli {
 

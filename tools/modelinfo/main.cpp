@@ -8,7 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/output_files.h"
 #include "model_summary.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 #include "tools/common/printable.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 
 namespace mirage {
 

@@ -4,9 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/file_kind.h"
-#include "platform/core/printable.h"
-#include "platform/platform.h"
+#include "platform/platform_tools.h"
 
 namespace replay {
 

@@ -9,10 +9,7 @@
 #include "cli/output_files.h"
 #include "game/game.h"
 #include "game/trace.h"
-#include "platform/core/random.h"
-#include "platform/device/script/script_device.h"
-#include "platform/gfx/gfx.h"
-#include "platform/sound/sound_output.h"
+#include "platform/platform_tools.h"
 #include "replay_input.h"
 #include "replay_options.h"
 

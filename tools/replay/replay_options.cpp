@@ -1,7 +1,7 @@
 #include "replay_options.h"
 
 #include "cli/command_line.h"
-#include "platform/core/printable.h"
+#include "platform/platform_tools.h"
 
 namespace replay {
 

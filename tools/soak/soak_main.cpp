@@ -24,12 +24,7 @@
 #include "cli/command_line.h"
 #include "game/control/wanderers.h"
 #include "game/game.h"
-#include "platform/collision/collision_data.h"
-#include "platform/core/process_memory.h"
-#include "platform/core/random.h"
-#include "platform/device/script/script_device.h"
-#include "platform/image/image.h"
-#include "platform/model/model_data.h"
+#include "platform/platform_tools.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MIRAGE_SOAK_SANITIZED 1

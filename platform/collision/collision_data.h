@@ -177,9 +177,9 @@ inline bool preparedSphereTouches(const CollisionData& data, uint32_t t, DVec3 c
                                   double radius, Vec3* contact) {
   const PreparedTriangle& p = data.prep[t];
   if (p.flat) return sphereTouchesTriangle(centre, radius, data.triangles[t].vertex, contact);
-  const DVec3 near = closestPointOnTriangle(centre, p.a, p.ab, p.ac, p.abab, p.abac, p.acac);
-  if (lengthSq(near - centre) > radius * radius) return false;
-  *contact = toFloat(near);
+  const DVec3 closest = closestPointOnTriangle(centre, p.a, p.ab, p.ac, p.abab, p.abac, p.acac);
+  if (lengthSq(closest - centre) > radius * radius) return false;
+  *contact = toFloat(closest);
   return true;
 }
 

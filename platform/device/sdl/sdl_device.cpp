@@ -16,6 +16,7 @@
 #include "platform/device/frame_pacer.h"
 #include "platform/device/sdl/pads.h"
 #include "platform/device/sdl/sdl_options.h"
+#include "platform/device/sdl/x11_window.h"
 #include "platform/gfx/gfx.h"
 #include "platform/sound/sound_output.h"
 
@@ -40,6 +41,10 @@ struct SdlState {
   int placedX = 0, placedY = 0;
   int placeShiftX = 0, placeShiftY = 0;
   int framesToMeasure = 0;
+  // No window manager runs on the window's X server (a bare X server): nothing places the
+  // window but the device, and only the X server knows the window's real size.
+  bool bareX = false;
+  SDL_Rect windowed{};  // where the window goes back to from full screen there
   // The pictures and steps of each second, shown in the title.
   std::chrono::steady_clock::time_point secondStart{};
   int picturesThisSecond = 0;
@@ -48,6 +53,13 @@ struct SdlState {
 
 SdlState* gSdl = nullptr;
 SdlOptions gOptions;
+
+// The size in pixels of the window's drawing area, taken anew at every use. On a bare X server
+// from the X server itself: SDL's answer there is the mode it asked for, not the window's.
+void sdlDrawableSize(int* width, int* height) {
+  if (gSdl->bareX && x11WindowSize(gSdl->window.window, width, height)) return;
+  SDL_GL_GetDrawableSize(gSdl->window.window, width, height);
+}
 
 // Reported on stderr as well as in Log.txt: without a window the player sees nothing else.
 void refuse(const char* format, const char* detail) {
@@ -82,21 +94,48 @@ int wholeSetting(const char* name, int otherwise) {
   return value ? std::atoi(value) : otherwise;
 }
 
+// Where no window manager places the window, the device does: over the whole display in full
+// screen, back at its windowed place out of it. (SDL's full screen there changes only SDL's idea
+// of the window: the X window would keep its place and size.)
+void placeWithoutWindowManager(SdlState* s, bool full) {
+  if (!s->bareX) return;
+  SDL_Window* window = s->window.window;
+  SDL_Rect area = s->windowed;
+  if (full && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &area) != 0) return;
+  if (area.w > 0 && area.h > 0) x11PlaceWindow(window, area);
+}
+
 // The window where and as the player left it, from the settings; full screen on the command
 // line wins over a window kept.
 void placeAsLeft(SdlState* s) {
   SDL_Window* window = s->window.window;
   const int width = wholeSetting("window.width", 0), height = wholeSetting("window.height", 0);
   if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
+  // The windowed place to come back to from full screen: the one kept, else centred on the
+  // display at the game's own size.
+  s->windowed.w = width > 0 && height > 0 ? width : kBackBufferWidth;
+  s->windowed.h = width > 0 && height > 0 ? height : kBackBufferHeight;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0) {
+    s->windowed.x = bounds.x + (bounds.w - s->windowed.w) / 2;
+    s->windowed.y = bounds.y + (bounds.h - s->windowed.h) / 2;
+  }
   if (settingValue("window.x") && settingValue("window.y")) {
     s->placedX = wholeSetting("window.x", 0);
     s->placedY = wholeSetting("window.y", 0);
+    s->windowed.x = s->placedX;
+    s->windowed.y = s->placedY;
     s->framesToMeasure = 20;
     SDL_SetWindowPosition(window, s->placedX, s->placedY);
   }
-  if (!gOptions.fullscreen && wholeSetting("window.fullscreen", 0) == 1 &&
-      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    logLine("cannot go full screen as the settings ask: %s", SDL_GetError());
+  bool full = gOptions.fullscreen;
+  if (!full && wholeSetting("window.fullscreen", 0) == 1) {
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+      full = true;
+    else
+      logLine("cannot go full screen as the settings ask: %s", SDL_GetError());
+  }
+  if (full) placeWithoutWindowManager(s, true);
 }
 
 // The window's place and size (while not full screen) kept for the next start.
@@ -148,6 +187,8 @@ bool sdlOpen() {
     return false;
   }
   SDL_SetWindowMinimumSize(s->window.window, kBackBufferWidth / 2, kBackBufferHeight / 2);
+  s->bareX = x11Window(s->window.window) && !x11HasWindowManager(s->window.window);
+  if (s->bareX) logLine("no window manager on this X server: the game places its window itself");
   placeAsLeft(s);
   // Keys are read as keys; no text entry (and no input-method window) is wanted.
   SDL_StopTextInput();
@@ -171,11 +212,16 @@ void sdlClose() {
 void toggleFullscreen(SdlState* s) {
   const bool full = (SDL_GetWindowFlags(s->window.window) & SDL_WINDOW_FULLSCREEN) != 0;
   // Leaving the window for full screen, its place is kept to come back to.
-  if (!full) keepPlace(s);
+  if (!full) {
+    keepPlace(s);
+    SDL_GetWindowPosition(s->window.window, &s->windowed.x, &s->windowed.y);
+    SDL_GetWindowSize(s->window.window, &s->windowed.w, &s->windowed.h);
+  }
   if (SDL_SetWindowFullscreen(s->window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     logLine("cannot switch full screen: %s", SDL_GetError());
     return;
   }
+  placeWithoutWindowManager(s, !full);
   settingStore("window.fullscreen", full ? "0" : "1");
   settingsSave();
 }
@@ -268,7 +314,7 @@ const char* noticeOf(const SdlState* s) {
 void showNotice(SdlState* s) {
   if (s->closed || (s->focused && !s->paused)) return;
   int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(s->window.window, &width, &height);
+  sdlDrawableSize(&width, &height);
   // The back buffer holds the last picture drawn, whether or not the step before the wait was.
   const bool undrawn = gfxFrameUndrawn();
   gfxSetFrameUndrawn(false);
@@ -341,7 +387,7 @@ void sdlPresent() {
   FramePacer::Clock::duration swapTook{};
   if (drawn) {
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(s->window.window, &width, &height);
+    sdlDrawableSize(&width, &height);
     gfxShowBackBuffer(width, height);
     const auto before = FramePacer::Clock::now();
     SDL_GL_SwapWindow(s->window.window);
@@ -351,9 +397,6 @@ void sdlPresent() {
   showFrameRate(s, drawn);
 }
 
-void sdlDrawableSize(int* width, int* height) {
-  SDL_GL_GetDrawableSize(gSdl->window.window, width, height);
-}
 
 }  // namespace
 

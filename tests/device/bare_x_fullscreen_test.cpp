@@ -1,0 +1,165 @@
+// Full screen on an X server with no window manager (Xvfb alone): the window really covers the
+// display, the picture is drawn at the window's size as the X server has it (not the mode SDL
+// asked for), and leaving full screen puts the window back at its place and size.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <tuple>
+
+#include "platform/device/sdl/sdl_options.h"
+#include "platform/device/sdl/x11_window.h"
+#include "platform/gfx/gfx.h"
+#include "platform/platform.h"
+#include "work_folder.h"
+
+extern char** environ;
+
+namespace {
+
+class BareX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* xvfb = "/usr/bin/Xvfb";
+    if (!std::filesystem::exists(xvfb)) GTEST_SKIP() << "no Xvfb";
+    // A display number of this process's own, so that suites side by side never share one.
+    display_ = 200 + static_cast<int>(getpid() % 500);
+    const std::string name = ":" + std::to_string(display_);
+    char* args[] = {const_cast<char*>(xvfb), const_cast<char*>(name.c_str()),
+                    const_cast<char*>("-screen"), const_cast<char*>("0"),
+                    const_cast<char*>("1024x768x24"), const_cast<char*>("-nolisten"),
+                    const_cast<char*>("tcp"), nullptr};
+    ASSERT_EQ(posix_spawn(&server_, xvfb, nullptr, nullptr, args, environ), 0);
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display_);
+    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) usleep(50000);
+    ASSERT_TRUE(std::filesystem::exists(socket)) << "Xvfb did not start";
+    previousDisplay_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    previousDriver_ = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    setenv("DISPLAY", name.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The machine's own settings (a window kept full screen, a place) are not this test's.
+    useSettings(0);
+  }
+  void TearDown() override {
+    libEnd();
+    mirage::setSdlOptions(mirage::SdlOptions{});
+    useSettings(1);
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+    setenv("DISPLAY", previousDisplay_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", previousDriver_.c_str(), 1);
+  }
+  // F11 as the player presses it, then frames until the size drawn settles.
+  void pressF11() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_F11;
+    SDL_PushEvent(&e);
+    frames(10);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      pumpMessages();
+      clearTarget(nullptr);
+      present();
+      usleep(20000);
+    }
+  }
+  // The window's size as the X server has it.
+  static std::pair<int, int> window() {
+    int w = 0, h = 0;
+    EXPECT_TRUE(mirage::x11WindowSize(SDL_GL_GetCurrentWindow(), &w, &h));
+    return {w, h};
+  }
+  // The window's place and size as the X server has it (with no manager, its parent is the
+  // root window, so x and y are on the display).
+  static std::tuple<int, int, int, int> place() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    XWindowAttributes a{};
+    if (!SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &info) ||
+        !XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a))
+      ADD_FAILURE() << "no X window";
+    return {a.x, a.y, a.width, a.height};
+  }
+  static std::pair<int, int> drawn() {
+    int w = 0, h = 0;
+    mirage::gfxDrawSize(&w, &h);
+    return {w, h};
+  }
+  WorkFolder folder_;
+  pid_t server_ = 0;
+  int display_ = 0;
+  std::string previousDisplay_, previousDriver_;
+};
+
+TEST_F(BareX, FullScreenCoversTheDisplayAndComesBack) {
+  ASSERT_EQ(setResolution("native"), 0);
+  ASSERT_EQ(setWindowed(1), 0);
+  ASSERT_EQ(libInit(), 0) << folder_.read("Log.txt");
+  frames(3);
+  EXPECT_EQ(drawn(), std::make_pair(640, 480));
+  pressF11();
+  EXPECT_EQ(window(), std::make_pair(1024, 768));
+  EXPECT_EQ(drawn(), std::make_pair(1024, 768)) << folder_.read("Log.txt");
+  pressF11();
+  EXPECT_EQ(window(), std::make_pair(640, 480));
+  EXPECT_EQ(drawn(), std::make_pair(640, 480));
+  libEnd();
+  ASSERT_EQ(setResolution("auto"), 0);
+}
+
+TEST_F(BareX, StartedFullScreenItCoversTheDisplay) {
+  ASSERT_EQ(setResolution("native"), 0);
+  ASSERT_EQ(setWindowed(0), 0);
+  ASSERT_EQ(libInit(), 0) << folder_.read("Log.txt");
+  frames(5);
+  EXPECT_EQ(window(), std::make_pair(1024, 768));
+  EXPECT_EQ(drawn(), std::make_pair(1024, 768));
+  pressF11();
+  EXPECT_EQ(window(), std::make_pair(640, 480));
+  EXPECT_EQ(drawn(), std::make_pair(640, 480));
+  libEnd();
+  ASSERT_EQ(setResolution("auto"), 0);
+}
+
+// The settings keep the window full screen and its windowed place: the window opens over the
+// display, and F11 puts it where and as large as the settings keep it.
+TEST_F(BareX, FullScreenKeptBySettingsComesBackToTheKeptPlace) {
+  const std::string previousConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+  setenv("XDG_CONFIG_HOME", folder_.path().c_str(), 1);
+  std::filesystem::create_directories(std::filesystem::path(folder_.path()) / "mirage");
+  std::ofstream(std::filesystem::path(folder_.path()) / "mirage" / "settings.ini")
+      << "window.x = 100\nwindow.y = 50\nwindow.width = 800\nwindow.height = 600\n"
+         "window.fullscreen = 1\n";
+  useSettings(1);
+  ASSERT_EQ(setResolution("native"), 0);
+  ASSERT_EQ(setWindowed(1), 0);
+  ASSERT_EQ(libInit(), 0) << folder_.read("Log.txt");
+  frames(5);
+  EXPECT_EQ(place(), std::make_tuple(0, 0, 1024, 768)) << folder_.read("Log.txt");
+  EXPECT_EQ(drawn(), std::make_pair(1024, 768));
+  pressF11();
+  EXPECT_EQ(place(), std::make_tuple(100, 50, 800, 600));
+  EXPECT_EQ(drawn(), std::make_pair(800, 600));
+  libEnd();
+  ASSERT_EQ(setResolution("auto"), 0);
+  setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
+  if (previousConfig.empty()) unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "platform/device/sdl/sdl_options.h"
 #include "platform/device/sdl/x11_window.h"
 #include "platform/gfx/gfx.h"
+#include "platform/image/image.h"
 #include "platform/platform.h"
 #include "work_folder.h"
 
@@ -160,6 +162,45 @@ TEST_F(BareX, FullScreenKeptBySettingsComesBackToTheKeptPlace) {
   ASSERT_EQ(setResolution("auto"), 0);
   setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
   if (previousConfig.empty()) unsetenv("XDG_CONFIG_HOME");
+}
+
+// The window carries the game's icon (the generator's bitmap) for the desktop to show: the X
+// server holds it as the window's _NET_WM_ICON, pixel for pixel.
+TEST_F(BareX, TheWindowCarriesTheGamesIcon) {
+  const std::string icon = std::string(MIRAGE_BINARY_DIR) + "/assets/Icon.tga";
+  std::filesystem::copy_file(icon, std::filesystem::path(folder_.path()) / "Icon.tga");
+  std::string error;
+  const auto picture = mirage::decodeImageFile(icon, &error);
+  ASSERT_TRUE(picture) << error;
+  ASSERT_EQ(setWindowed(1), 0);
+  ASSERT_EQ(libInit(), 0) << folder_.read("Log.txt");
+  frames(2);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &info));
+  Display* display = info.info.x11.display;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(display, info.info.x11.window,
+                               XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                               XA_CARDINAL, &type, &format, &items, &after, &data),
+            Success);
+  ASSERT_NE(data, nullptr) << "the window has no icon";
+  // Width, height, then one ARGB pixel each (32-bit values held in longs).
+  const auto* values = reinterpret_cast<const unsigned long*>(data);
+  ASSERT_EQ(items, 2u + 64u * 64u);
+  EXPECT_EQ(values[0], 64u);
+  EXPECT_EQ(values[1], 64u);
+  int differing = 0;
+  for (int i = 0; i < 64 * 64; ++i) {
+    const uint8_t* p = &picture->rgba[static_cast<size_t>(i) * 4];
+    const unsigned long argb = (static_cast<unsigned long>(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
+    if ((values[2 + i] & 0xffffffffUL) != argb) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+  XFree(data);
 }
 
 }  // namespace

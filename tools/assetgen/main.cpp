@@ -26,9 +26,10 @@ const char kUsage[] =
     "usage: mirage-assetgen [--icon FILE.svg] [--] OUTDIR\n"
     "  writes the game's asset files into OUTDIR (created when missing): the character\n"
     "  DxChara.x, the stage ColTestStage.mqo with its textures, the blob shadow Shadow.tga, the\n"
-    "  player's ring Marker.tga, the text font Font.tga, the camouflage shader pair and the\n"
-    "  sounds Footstep.wav, Jump.wav, Landing.wav and Yard.wav. Anything starting with '-' is\n"
-    "  an option; a folder whose name starts with '-' goes after '--'.\n"
+    "  player's ring Marker.tga, the text font Font.tga, the window's icon Icon.tga, the\n"
+    "  camouflage shader pair and the sounds Footstep.wav, Jump.wav, Landing.wav and Yard.wav.\n"
+    "  Anything starting with '-' is an option; a folder whose name starts with '-' goes\n"
+    "  after '--'.\n"
     "  --icon FILE.svg   also writes the game's desktop icon there\n";
 
 bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   ok = writeFile(dir / "Shadow.tga", formatTga(buildShadow())) && ok;
   ok = writeFile(dir / "Font.tga", formatTga(buildFont())) && ok;
   ok = writeFile(dir / "Marker.tga", formatTga(buildMarker())) && ok;
+  ok = writeFile(dir / "Icon.tga", formatTga(buildIconPicture())) && ok;
   ok = writeFile(dir / "SkinMesh4_OpticalCamouflageVS.vso", camouflageVertexShader()) && ok;
   ok = writeFile(dir / "SkinMesh4_OpticalCamouflagePS.pso", camouflagePixelShader()) && ok;
   for (const SoundAsset& s : buildSounds()) ok = writeFile(dir / s.file, formatWav(s.rate, s.samples)) && ok;

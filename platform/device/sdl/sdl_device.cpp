@@ -18,6 +18,7 @@
 #include "platform/device/sdl/sdl_options.h"
 #include "platform/device/sdl/x11_window.h"
 #include "platform/gfx/gfx.h"
+#include "platform/image/image.h"
 #include "platform/sound/sound_output.h"
 
 namespace mirage {
@@ -153,6 +154,21 @@ void keepPlace(const SdlState* s) {
   settingStore("window.height", std::to_string(height));
 }
 
+// The game's icon on the window (its title bar, the task bar, the window switcher), from the
+// bitmap the asset generator draws; without the file the window keeps the system's own.
+void showIcon(SDL_Window* window) {
+  const std::shared_ptr<Image> icon = decodeAsset("Icon.tga");
+  if (!icon) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon->rgba.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    logLine("Icon.tga: the window cannot show it as its icon: %s", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, surface);  // SDL keeps a copy
+  SDL_FreeSurface(surface);
+}
+
 bool sdlOpen() {
   // Pads are read whether or not SDL thinks the window has the focus (some window managers
   // never give it); the game itself stands still in the background.
@@ -187,6 +203,7 @@ bool sdlOpen() {
     return false;
   }
   SDL_SetWindowMinimumSize(s->window.window, kBackBufferWidth / 2, kBackBufferHeight / 2);
+  showIcon(s->window.window);
   s->bareX = x11Window(s->window.window) && !x11HasWindowManager(s->window.window);
   if (s->bareX) logLine("no window manager on this X server: the game places its window itself");
   placeAsLeft(s);

@@ -1,10 +1,12 @@
 // The game's page in headless Chromium: it loads and draws, the keyboard moves the player, a
-// hidden page or an unfocused canvas stands the game still, and a missing file or a browser
+// hidden page or an unfocused canvas stands the game still, and a missing or damaged file or a browser
 // without WebGL 2 gives a message in the page. Frames are counted, never timed: SwiftShader
 // draws slowly here.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { statSync, readdirSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as web from './support.js';
 
@@ -378,6 +380,56 @@ describe('the page', () => {
       await page.close();
     } finally {
       await broken.close();
+    }
+  });
+
+  // The deployment's index.data holds a damaged DxChara.x or ColTestStage.mqo (64 bytes in its
+  // middle overwritten): the page logs the line the desktop's Log.txt has for the same file and
+  // plays on without it, where the loader's exception used to end the page.
+  test('a damaged DxChara.x or ColTestStage.mqo leaves the page running with the log line', async () => {
+    const listing = readFileSync(path.join(web.dist, 'index.js'), 'utf8');
+    for (const file of ['DxChara.x', 'ColTestStage.mqo']) {
+      const entry = listing.match(new RegExp(`\\{"filename":"/${file.replace('.', '\\.')}","start":(\\d+),"end":(\\d+)\\}`));
+      assert.ok(entry, `${file} is not in index.js's file list`);
+      const middle = (Number(entry[1]) + Number(entry[2])) >> 1;
+      const damage = (bytes) => {
+        const copy = Buffer.from(bytes);
+        copy.fill('@', middle, middle + 64);
+        return copy;
+      };
+      // What the desktop's replay logs for the same damaged file.
+      const work = mkdtempSync(path.join(tmpdir(), 'mirage-page-'));
+      let desktopLine;
+      try {
+        cpSync(path.join(web.root, 'build/web/assets'), work, { recursive: true });
+        const own = readFileSync(path.join(work, file));
+        own.fill('@', own.length >> 1, (own.length >> 1) + 64);
+        assert.equal(Number(entry[2]) - Number(entry[1]), own.length);
+        writeFileSync(path.join(work, file), own);
+        const desktop = spawnSync(path.join(web.root, 'build/web-host/tools/replay/mirage-replay'),
+          ['--assets', work, '--frames', '1', '--no-draw'], { cwd: work, encoding: 'utf8' });
+        assert.equal(desktop.status, 0, desktop.stderr);
+        desktopLine = readFileSync(path.join(work, 'Log.txt'), 'utf8').split('\n')
+          .find((line) => line.startsWith(`${file}: `));
+      } finally {
+        rmSync(work, { recursive: true, force: true });
+      }
+      assert.match(desktopLine ?? '', /: line \d+: /);
+
+      const broken = await web.serve(web.dist, (name, bytes) => (name === 'index.data' ? damage(bytes) : bytes));
+      try {
+        const { page, consoleLines, pageErrors } = await web.open(opened.browser, broken.url);
+        await web.waitFrames(page, 30);
+        // The page's console carries each Log.txt line as "Log.txt: LINE".
+        const said = consoleLines.filter((l) => l.startsWith(`Log.txt: ${file}: `));
+        assert.deepEqual(said, [`Log.txt: ${desktopLine}`], consoleLines.join('\n'));
+        const message = await page.$eval('#problem', (e) => (e.hidden ? '' : e.textContent));
+        assert.match(message, new RegExp(file.replace('.', '\\.')));
+        assert.deepEqual(pageErrors, []);
+        await page.close();
+      } finally {
+        await broken.close();
+      }
     }
   });
 

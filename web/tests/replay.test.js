@@ -1,8 +1,8 @@
 // The replay built for node (build/web/tools/replay/mirage-replay.js) against the desktop's
 // (the one scripts/web names in MIRAGE_DESKTOP_REPLAY: the dev build's, else
 // build/web-host/tools/replay/mirage-replay): the same arguments, the same assets, seed and
-// input give the same trace and the same sound, byte for byte; bad arguments are refused the
-// same way.
+// input give the same trace and the same sound, byte for byte; a damaged model and bad
+// arguments are refused the same way.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -17,9 +17,9 @@ const desktopReplay = process.env.MIRAGE_DESKTOP_REPLAY ||
 const assets = path.join(root, 'build/web/assets');
 
 // Both replays in the same way: node's with `node`, the desktop's as it is.
-function run(which, args) {
+function run(which, args, cwd = undefined) {
   const [command, first] = which === 'node' ? [process.execPath, [nodeReplay]] : [desktopReplay, []];
-  return spawnSync(command, [...first, ...args], { encoding: 'utf8' });
+  return spawnSync(command, [...first, ...args], { encoding: 'utf8', cwd });
 }
 
 // Random play: spans of 1 to 60 frames of random direction, jump and camera bits, some with
@@ -90,6 +90,42 @@ test("the node replay's sound equals the desktop's, byte for byte", () => {
     }
     assert.equal(sounds.node.length, 44 + frames * 800 * 4);
     assert.ok(sounds.node.equals(sounds.desktop), 'the two sound files differ');
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+});
+
+// A damaged model (64 bytes in its middle overwritten) is refused with one Log.txt line and the
+// game plays on without it: the node replay says what the desktop's says, plays every frame and
+// writes the same trace (no character drawn, or no stage to stand on).
+test('a damaged DxChara.x or ColTestStage.mqo is one Log.txt line, as on the desktop, and the game plays on', () => {
+  const work = mkdtempSync(path.join(tmpdir(), 'mirage-replay-'));
+  try {
+    const frames = 120;
+    for (const file of ['DxChara.x', 'ColTestStage.mqo']) {
+      const said = {};
+      const traces = {};
+      for (const which of ['node', 'desktop']) {
+        const dir = path.join(work, `${which}-${file}`);
+        cpSync(assets, dir, { recursive: true });
+        const bytes = readFileSync(path.join(dir, file));
+        const middle = bytes.length >> 1;
+        bytes.fill('@', middle, middle + 64);
+        writeFileSync(path.join(dir, file), bytes);
+        const trace = path.join(work, `${which}-${file}.trace`);
+        const result = run(which, ['--assets', dir, '--frames', String(frames), '--trace', trace,
+                                   '--no-draw'], dir);
+        assert.equal(result.status, 0, `${which}, ${file}: ${result.stderr}`);
+        said[which] = readFileSync(path.join(dir, 'Log.txt'), 'utf8').split('\n')
+          .filter((line) => line.startsWith(`${file}: `));
+        traces[which] = readFileSync(trace, 'utf8');
+      }
+      assert.equal(said.node.length, 1, `${file}: ${said.node.join(' | ')}`);
+      assert.match(said.node[0], /: line \d+: /);
+      assert.deepEqual(said.node, said.desktop);
+      assert.equal(traces.node.split('\n').length, frames + 2, file);
+      assert.ok(traces.node === traces.desktop, `${file}: the node and desktop traces differ`);
+    }
   } finally {
     rmSync(work, { recursive: true, force: true });
   }

@@ -406,7 +406,7 @@ describe('the page', () => {
         own.fill('@', own.length >> 1, (own.length >> 1) + 64);
         assert.equal(Number(entry[2]) - Number(entry[1]), own.length);
         writeFileSync(path.join(work, file), own);
-        const desktop = spawnSync(path.join(web.root, 'build/web-host/tools/replay/mirage-replay'),
+        const desktop = spawnSync(web.desktopReplay,
           ['--assets', work, '--frames', '1', '--no-draw'], { cwd: work, encoding: 'utf8' });
         assert.equal(desktop.status, 0, desktop.stderr);
         desktopLine = readFileSync(path.join(work, 'Log.txt'), 'utf8').split('\n')

@@ -9,11 +9,9 @@ import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { root } from './support.js';
+import { desktopReplay, root } from './support.js';
 
 const nodeReplay = path.join(root, 'build/web/tools/replay/mirage-replay.js');
-const desktopReplay = process.env.MIRAGE_DESKTOP_REPLAY ||
-  path.join(root, 'build/web-host/tools/replay/mirage-replay');
 const assets = path.join(root, 'build/web/assets');
 
 // Both replays in the same way: node's with `node`, the desktop's as it is.

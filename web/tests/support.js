@@ -14,6 +14,10 @@ export { serve };
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const dist = path.join(root, 'build/web/dist');
+// The desktop's replay the tests compare with node's: the one scripts/web names in
+// MIRAGE_DESKTOP_REPLAY (the dev build's), else preset web-host's.
+export const desktopReplay = process.env.MIRAGE_DESKTOP_REPLAY ||
+  path.join(root, 'build/web-host/tools/replay/mirage-replay');
 
 function chromiumPath() {
   if (process.env.MIRAGE_CHROMIUM) return process.env.MIRAGE_CHROMIUM;

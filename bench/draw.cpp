@@ -101,6 +101,7 @@ void SetMode(Mode mode) {
   savings.sampledUnitsOnly = now;
   savings.palettePerModel = now;
   savings.matteWithoutHighlight = now;
+  savings.nearestFirst = now;
   mirage::FrameWait wait = mirage::FrameWait::PreviousFrame;
   if (mode == Mode::Before) wait = mirage::FrameWait::None;
   if (mode == Mode::BeforeFinish || mode == Mode::AfterFinish) wait = mirage::FrameWait::ThisFrame;
@@ -153,15 +154,26 @@ Figures& Kept() {
   return kept;
 }
 
+// Processor time of the whole process (the driver's rasterising threads included), in ms: on
+// a shared machine it tells the work done apart from the time spent waiting for a core.
+double ProcessorMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 struct Totals {
   mirage::DrawCounts draw;
+  double processorMs = 0;
   long long faults = 0;
   uint64_t news = 0;
   std::chrono::steady_clock::time_point time;
 };
 
 Totals Now() {
-  return Totals{mirage::drawCounts(), PageFaults(), gNewCalls.load(), std::chrono::steady_clock::now()};
+  return Totals{mirage::drawCounts(), ProcessorMs(), PageFaults(), gNewCalls.load(),
+                std::chrono::steady_clock::now()};
 }
 
 // Publishes the per-frame figures between two totals as counters and keeps them.
@@ -169,6 +181,7 @@ void Report(benchmark::State& state, Mode mode, const char* group, const Totals&
             const Totals& to, std::map<std::string, double> figures) {
   const double frames = static_cast<double>(state.iterations());
   figures["frame_ms"] = std::chrono::duration<double, std::milli>(to.time - from.time).count() / frames;
+  figures["cpu_ms"] = (to.processorMs - from.processorMs) / frames;
   figures["draws"] = (to.draw.draws - from.draw.draws) / frames;
   figures["triangles"] = (to.draw.triangles - from.draw.triangles) / frames;
   figures["binds"] = (to.draw.textureBinds - from.draw.textureBinds) / frames;
@@ -211,20 +224,26 @@ void ShaderRuns(const std::string& name, Draw draw, std::map<std::string, double
     draw();
     return;
   }
-  GLuint queries[2];
-  glGenQueries(2, queries);
+  GLuint queries[3];
+  glGenQueries(3, queries);
   glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, queries[0]);
   glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[1]);
+  glBeginQuery(GL_SAMPLES_PASSED, queries[2]);
   draw();
   glEndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
   glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-  GLuint64 vertex = 0, pixel = 0;
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint64 vertex = 0, pixel = 0, passed = 0;
   glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &vertex);
   glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &pixel);
-  glDeleteQueries(2, queries);
+  glGetQueryObjectui64v(queries[2], GL_QUERY_RESULT, &passed);
+  glDeleteQueries(3, queries);
   const std::string prefix = name.empty() ? "" : name + "_";
   (*figures)[prefix + "vs_runs"] = static_cast<double>(vertex);
+  // llvmpipe counts a pixel-shader run for every pixel a triangle covers, before the depth
+  // test; the samples that pass the depth test are what the shading keeps.
   (*figures)[prefix + "ps_runs"] = static_cast<double>(pixel);
+  (*figures)[prefix + "samples_passed"] = static_cast<double>(passed);
 }
 
 void BM_Frame(benchmark::State& state, Mode mode) {

@@ -64,6 +64,7 @@ bool allocateBackBuffer(GfxState& g) {
   }
   renderbufferStorage(g.backColor, g.samples, GL_RGB8, w, h);
   renderbufferStorage(g.backDepth, g.samples, GL_DEPTH_COMPONENT24, w, h);
+  g.backDepthCleared = false;  // new storage holds nothing known
   glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.backColor);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.backDepth);
@@ -100,6 +101,7 @@ bool allocateScreen(Screen& s) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glBindTexture(GL_TEXTURE_2D, 0);
   renderbufferStorage(s.depth, g.samples, GL_DEPTH_COMPONENT24, w, h);
+  s.depthCleared = false;
   glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
   if (g.samples > 0) {
     if (!s.msColor) glGenRenderbuffers(1, &s.msColor);

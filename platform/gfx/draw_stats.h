@@ -15,6 +15,7 @@ struct DrawCounts {
   uint64_t programSwitches = 0;
   uint64_t bytesUploaded = 0;  // uniforms, vertex data and texture images
   uint64_t palettes = 0;       // bone palettes sent
+  uint64_t nearestFirstDraws = 0;  // model draws whose opaque pieces went nearest first
 };
 
 // Running totals since the process started; callers take differences.
@@ -31,6 +32,9 @@ struct DrawSavings {
   // does not compute one (the stage's: the light's half vector and a pow per pixel, for
   // nothing).
   bool matteWithoutHighlight = true;
+  // A still model's opaque triangles are drawn in pieces, nearest first, so that the depth
+  // test rejects what they hide before it is shaded (depth_order.h).
+  bool nearestFirst = true;
 };
 
 // The savings in use; all on unless a benchmark or test changes them.

@@ -29,6 +29,7 @@ struct Screen {
   int pixelWidth = 0;  // the size drawn, at the drawing's scale
   int pixelHeight = 0;
   bool alpha = false;
+  bool depthCleared = false;  // nothing has drawn depth since the whole depth was cleared
 };
 
 constexpr int kShaderTextureSlots = 16;
@@ -54,6 +55,7 @@ struct GfxState {
   // With multisampling, the resolved picture (present and captures read it); else 0.
   GLuint backResolveFramebuffer = 0;
   GLuint backResolveColor = 0;
+  bool backDepthCleared = false;  // as Screen::depthCleared, for the back buffer
 
   // Selected draw target: -2 for the back buffer, else a screen handle; its size as the game
   // knows it (the view, clear rectangles) and as drawn (viewport, uTargetSize).
@@ -117,6 +119,13 @@ GLuint targetFramebuffer();
 
 // Reads a framebuffer of the given size, top row first, RGBA.
 bool readFramebuffer(GLuint framebuffer, int width, int height, std::vector<uint8_t>* rgba);
+
+// Whether the selected target's depth holds nothing but the clear value (1, the far plane);
+// and a way to say it does or no longer does.
+bool targetDepthCleared();
+void setTargetDepthCleared(bool cleared);
+// The far plane's distance for a target of this height, as the projection puts it.
+float farPlaneForTarget(int height);
 
 // Re-establishes the 3D view for the selected target (used by setDrawTarget and gfxInit).
 void resetViewForTarget();

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx/depth_order.h"
 #include "platform/gfx/draw_stats.h"
 #include "platform/gfx/programs.h"
 #include "platform/model/model_data.h"
@@ -36,12 +37,32 @@ struct Part {
 struct GpuMesh {
   GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
   std::vector<Part> parts;
+  std::vector<uint32_t> indices;  // kept until the model's depth order is added to them
+};
+
+// Where a piece of the depth order lies in its mesh's index buffer: its triangles in their own
+// order, then the same backwards.
+struct PieceRange {
+  GLsizei first = 0;
+  GLsizei backwardsFirst = 0;
+  GLsizei count = 0;
 };
 
 struct GpuModel {
   std::weak_ptr<const ModelData> data;
   std::vector<GpuMesh> meshes;
+  // A model of still meshes only has its opaque triangles in pieces that can be drawn nearest
+  // first (see depth_order.h); none for a skinned model.
+  DepthOrder order;
+  std::vector<PieceRange> pieceRanges;
 };
+
+// Closer than this, two triangles might give a sample depths the 24-bit depth buffer cannot
+// tell apart. Its steps are widest at the far plane (about 20,400 from the eye, near plane
+// 41.6): 2^-24 of the depth there is 0.6 units along the ray; 8 leaves room for the
+// rasteriser's rounding of the interpolated depth.
+constexpr float kTouchingDistance = 8.0f;
+constexpr size_t kMostOrderedTriangles = 65536;
 
 std::unordered_map<const ModelData*, GpuModel>& gpuModels() {
   static std::unordered_map<const ModelData*, GpuModel> table;
@@ -168,10 +189,8 @@ GpuMesh uploadMesh(const Mesh& mesh) {
   glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(GpuVertex), vertices.data(),
                GL_STATIC_DRAW);
   glGenBuffers(1, &gpu.indexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(),
-               GL_STATIC_DRAW);
-  drawCounts().bytesUploaded += vertices.size() * sizeof(GpuVertex) + indices.size() * sizeof(uint32_t);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);  // filled by uploadIndices
+  drawCounts().bytesUploaded += vertices.size() * sizeof(GpuVertex);
   constexpr GLsizei stride = sizeof(GpuVertex);
   auto attribute = [](GLuint location, GLint size, size_t offset) {
     glEnableVertexAttribArray(location);
@@ -185,7 +204,83 @@ GpuMesh uploadMesh(const Mesh& mesh) {
   attribute(4, 4, offsetof(GpuVertex, bone));
   attribute(5, 4, offsetof(GpuVertex, weight));
   glBindVertexArray(0);
+  gpu.indices = std::move(indices);
   return gpu;
+}
+
+void uploadIndices(GpuMesh& gpu) {
+  glBindVertexArray(gpu.vao);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.size() * sizeof(uint32_t), gpu.indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  drawCounts().bytesUploaded += gpu.indices.size() * sizeof(uint32_t);
+  gpu.indices.clear();
+  gpu.indices.shrink_to_fit();
+}
+
+bool materialTransparent(const Material& m);
+
+// The depth order of a model whose meshes are all still: its opaque triangles, placed by
+// the frames at rest, split into pieces whose triangles are added to their mesh's indices,
+// forwards and backwards.
+void buildDepthOrder(const std::shared_ptr<const ModelData>& data, GpuModel& model) {
+  for (const Mesh& mesh : data->meshes)
+    if (mesh.skinned()) return;
+  ModelInstance atRest;
+  atRest.data = data;
+  std::vector<Mat4> worlds;
+  modelFrameWorlds(atRest, worlds);
+  std::vector<OrderTriangle> triangles;
+  int rank = 0;
+  const Material plain;
+  for (size_t m = 0; m < data->meshes.size() && m < model.meshes.size(); ++m) {
+    const Mesh& mesh = data->meshes[m];
+    const GpuMesh& gm = model.meshes[m];
+    const bool frameKnown = mesh.frame >= 0 && static_cast<size_t>(mesh.frame) < worlds.size();
+    const Mat4 world = frameKnown ? worlds[mesh.frame] : MatIdentity();
+    for (size_t p = 0; p < gm.parts.size(); ++p, ++rank) {
+      const Part& part = gm.parts[p];
+      const bool known = part.material >= 0 && static_cast<size_t>(part.material) < data->materials.size();
+      if (materialTransparent(known ? data->materials[part.material] : plain)) continue;
+      for (GLsizei k = 0; k < part.indexCount / 3; ++k) {
+        OrderTriangle t;
+        for (int c = 0; c < 3; ++c) {
+          const uint32_t index = gm.indices[part.firstIndex + 3 * k + c];
+          t.stored[c] = mesh.vertices[index].position;
+          t.corner[c] = VecTransform(t.stored[c], world);
+        }
+        t.mesh = static_cast<int>(m);
+        t.part = static_cast<int>(p);
+        t.partRank = rank;
+        t.position = static_cast<uint32_t>(k);
+        t.triangle = static_cast<uint32_t>(part.firstIndex / 3 + k);
+        triangles.push_back(t);
+      }
+    }
+  }
+  // The search for touching triangles is made once, but a huge model would take long over it:
+  // one that large keeps its own order.
+  if (triangles.size() > kMostOrderedTriangles) return;
+  model.order = buildDepthOrder(triangles, kTouchingDistance);
+  // Each piece's triangles (numbered as in the mesh's index list) forwards, then backwards.
+  for (const OrderPiece& piece : model.order.pieces) {
+    std::vector<uint32_t>& indices = model.meshes[piece.mesh].indices;
+    PieceRange range;
+    range.count = static_cast<GLsizei>(piece.triangles.size() * 3);
+    range.first = static_cast<GLsizei>(indices.size());
+    for (uint32_t t : piece.triangles)
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t index = indices[t * 3 + c];
+        indices.push_back(index);
+      }
+    range.backwardsFirst = static_cast<GLsizei>(indices.size());
+    for (auto t = piece.triangles.rbegin(); t != piece.triangles.rend(); ++t)
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t index = indices[*t * 3 + c];
+        indices.push_back(index);
+      }
+    model.pieceRanges.push_back(range);
+  }
 }
 
 // The uploaded form of a model's data, built on first draw; entries of freed data are dropped.
@@ -204,6 +299,8 @@ GpuModel& gpuModelFor(const std::shared_ptr<const ModelData>& data) {
   GpuModel& model = table[data.get()];
   model.data = data;
   for (const Mesh& mesh : data->meshes) model.meshes.push_back(uploadMesh(mesh));
+  buildDepthOrder(data, model);
+  for (GpuMesh& mesh : model.meshes) uploadIndices(mesh);
   return model;
 }
 
@@ -327,64 +424,107 @@ int drawModel(int model) {
   DrawCounts& counts = drawCounts();
   SentToProgram sent;
   const Material plain;
+  size_t boundMesh = SIZE_MAX;
+  // Everything a part's triangles need before they are drawn: its mesh's vertices, the program,
+  // the mesh's placement or bone palette, the material and its textures.
+  auto prepare = [&](size_t m, const Part& part, const Material& mat) {
+    const Mesh& mesh = data.meshes[m];
+    if (boundMesh != m) glBindVertexArray(gpu.meshes[m].vao);
+    boundMesh = m;
+    const bool frameKnown = mesh.frame >= 0 && static_cast<size_t>(mesh.frame) < worlds.size();
+    const Mat4 meshWorld = frameKnown ? worlds[mesh.frame] : placement;
+    const Program& p = modelProgram(mesh.skinned(), materialHighlighted(mat));
+    useProgram(p, sent);
+    // The mesh's placement (or bone palette): again only when the program, the mesh or the
+    // palette has changed since the last part, unless that saving is off.
+    const bool samePlacement = palettePerModel && sent.mesh == m &&
+                               (!mesh.skinned() || *sent.palette == part.palette);
+    if (!samePlacement) {
+      if (mesh.skinned()) {
+        paletteAtPose(mesh, part, worlds, meshWorld, palette);
+        const Mat4 identity = MatIdentity();
+        glUniformMatrix4fv(p.world, 1, GL_FALSE, &identity.m[0][0]);
+        glUniformMatrix4fv(p.bones, static_cast<GLsizei>(palette.size()), GL_FALSE,
+                           &palette[0].m[0][0]);
+        glUniform1i(p.skinned, 1);
+        counts.bytesUploaded += (1 + palette.size()) * sizeof(Mat4) + sizeof(int);
+        ++counts.palettes;
+      } else {
+        glUniformMatrix4fv(p.world, 1, GL_FALSE, &meshWorld.m[0][0]);
+        glUniform1i(p.skinned, 0);
+        counts.bytesUploaded += sizeof(Mat4) + sizeof(int);
+      }
+      sent.mesh = m;
+      sent.palette = &part.palette;
+    }
+    glUniform4fv(p.diffuse, 1, mat.diffuse);
+    glUniform3fv(p.ambient, 1, mat.ambient);
+    glUniform3fv(p.specular, 1, mat.specular);
+    glUniform3fv(p.emissive, 1, mat.emissive);
+    glUniform1f(p.power, mat.power);
+    glUniform1i(p.hasTexture, bindPartTextures(p, mat) ? 1 : 0);
+    counts.bytesUploaded += sizeof(mat.diffuse) + 3 * sizeof(Vec3) + sizeof(float) + sizeof(int);
+  };
+  auto drawIndices = [&](GLsizei first, GLsizei count) {
+    if (!gfxRasterising()) return;
+    ++counts.draws;
+    counts.triangles += static_cast<uint64_t>(count / 3);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
+  };
+  auto materialOf = [&](const Part& part) -> const Material& {
+    const bool known = part.material >= 0 && static_cast<size_t>(part.material) < data.materials.size();
+    return known ? data.materials[part.material] : plain;
+  };
+  // The opaque triangles nearest first, where the model holds still and the target's depth
+  // holds only the clear: nothing drawn before could tie with them.
+  static std::vector<PlannedDraw> plan;
+  const bool still = std::none_of(instance->attachments.begin(), instance->attachments.end(),
+                                  [](const Attachment& a) { return a.used; }) &&
+                     std::find(instance->hasUserMatrix.begin(), instance->hasUserMatrix.end(), 1) ==
+                         instance->hasUserMatrix.end();
+  bool nearestFirst = false;
+  if (drawSavings().nearestFirst && !gpu.order.pieces.empty() && still && !faded && !g.userShaders &&
+      targetDepthCleared()) {
+    // The eye in the model's own space (its placement turns and moves it, nothing more).
+    const Vec3 d = VecSub(g.eye, Vec3{placement.m[3][0], placement.m[3][1], placement.m[3][2]});
+    const Vec3 eye{d.x * placement.m[0][0] + d.y * placement.m[0][1] + d.z * placement.m[0][2],
+                   d.x * placement.m[1][0] + d.y * placement.m[1][1] + d.z * placement.m[1][2],
+                   d.x * placement.m[2][0] + d.y * placement.m[2][1] + d.z * placement.m[2][2]};
+    // Within a hundredth of the far plane a sample could round to the cleared depth.
+    nearestFirst = planDepthOrder(gpu.order, eye, 0.99f * farPlaneForTarget(g.targetHeight), &plan);
+  }
+  if (nearestFirst) ++counts.nearestFirstDraws;
   for (int pass = 0; pass < 2; ++pass) {
     const bool transparentPass = pass == 1;
     if (transparentPass || faded)
       glEnable(GL_BLEND);
     else
       glDisable(GL_BLEND);
+    if (!transparentPass && nearestFirst) {
+      const Part* prepared = nullptr;
+      for (const PlannedDraw& d : plan) {
+        const OrderPiece& piece = gpu.order.pieces[d.piece];
+        const Part& part = gpu.meshes[piece.mesh].parts[piece.part];
+        if (prepared != &part) prepare(piece.mesh, part, materialOf(part));
+        prepared = &part;
+        glDepthFunc(d.backwards ? GL_LESS : GL_LEQUAL);
+        const PieceRange& range = gpu.pieceRanges[d.piece];
+        drawIndices(d.backwards ? range.backwardsFirst : range.first, range.count);
+      }
+      glDepthFunc(GL_LEQUAL);
+      continue;
+    }
     for (size_t m = 0; m < data.meshes.size() && m < gpu.meshes.size(); ++m) {
-      const Mesh& mesh = data.meshes[m];
-      const GpuMesh& gm = gpu.meshes[m];
-      const bool frameKnown = mesh.frame >= 0 && static_cast<size_t>(mesh.frame) < worlds.size();
-      const Mat4 meshWorld = frameKnown ? worlds[mesh.frame] : placement;
-      glBindVertexArray(gm.vao);
-      for (const Part& part : gm.parts) {
-        const bool materialKnown =
-            part.material >= 0 && static_cast<size_t>(part.material) < data.materials.size();
-        const Material& mat = materialKnown ? data.materials[part.material] : plain;
+      for (const Part& part : gpu.meshes[m].parts) {
+        const Material& mat = materialOf(part);
         if (materialTransparent(mat) != transparentPass) continue;
-        const Program& p = modelProgram(mesh.skinned(), materialHighlighted(mat));
-        useProgram(p, sent);
-        // The mesh's placement (or bone palette): again only when the program, the mesh or the
-        // palette has changed since the last part, unless that saving is off.
-        const bool samePlacement = palettePerModel && sent.mesh == m &&
-                                   (!mesh.skinned() || *sent.palette == part.palette);
-        if (!samePlacement) {
-          if (mesh.skinned()) {
-            paletteAtPose(mesh, part, worlds, meshWorld, palette);
-            const Mat4 identity = MatIdentity();
-            glUniformMatrix4fv(p.world, 1, GL_FALSE, &identity.m[0][0]);
-            glUniformMatrix4fv(p.bones, static_cast<GLsizei>(palette.size()), GL_FALSE,
-                               &palette[0].m[0][0]);
-            glUniform1i(p.skinned, 1);
-            counts.bytesUploaded += (1 + palette.size()) * sizeof(Mat4) + sizeof(int);
-            ++counts.palettes;
-          } else {
-            glUniformMatrix4fv(p.world, 1, GL_FALSE, &meshWorld.m[0][0]);
-            glUniform1i(p.skinned, 0);
-            counts.bytesUploaded += sizeof(Mat4) + sizeof(int);
-          }
-          sent.mesh = m;
-          sent.palette = &part.palette;
-        }
-        glUniform4fv(p.diffuse, 1, mat.diffuse);
-        glUniform3fv(p.ambient, 1, mat.ambient);
-        glUniform3fv(p.specular, 1, mat.specular);
-        glUniform3fv(p.emissive, 1, mat.emissive);
-        glUniform1f(p.power, mat.power);
-        glUniform1i(p.hasTexture, bindPartTextures(p, mat) ? 1 : 0);
-        counts.bytesUploaded += sizeof(mat.diffuse) + 3 * sizeof(Vec3) + sizeof(float) + sizeof(int);
-        if (gfxRasterising()) {
-          ++counts.draws;
-          counts.triangles += static_cast<uint64_t>(part.indexCount / 3);
-          glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
-                         reinterpret_cast<const void*>(static_cast<size_t>(part.firstIndex) *
-                                                       sizeof(uint32_t)));
-        }
+        prepare(m, part, mat);
+        drawIndices(part.firstIndex, part.indexCount);
       }
     }
   }
+  if (!faded) setTargetDepthCleared(false);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -21,6 +21,21 @@ bool screensRestore() {
   return ok;
 }
 
+bool targetDepthCleared() {
+  const GfxState& g = gfx();
+  if (g.target == DrawTargetBackBuffer) return g.backDepthCleared;
+  const Screen* s = screenTable().get(g.target);
+  return s && s->depthCleared;
+}
+
+void setTargetDepthCleared(bool cleared) {
+  GfxState& g = gfx();
+  if (g.target == DrawTargetBackBuffer)
+    g.backDepthCleared = cleared;
+  else if (Screen* s = screenTable().get(g.target))
+    s->depthCleared = cleared;
+}
+
 GLuint textureOfHandle(int handle) {
   if (const Screen* s = screenTable().get(handle)) return s->color;
   if (Image* image = imageFromHandle(handle)) return imageTexture(image);
@@ -104,5 +119,8 @@ int clearTarget(const TargetRect* area) {
   if (mirage::gfxRasterising())
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
+  const bool whole = !area || (area->left <= 0 && area->top <= 0 && area->right >= g.targetWidth &&
+                               area->bottom >= g.targetHeight);
+  if (whole) mirage::setTargetDepthCleared(true);
   return 0;
 }

@@ -16,6 +16,10 @@ GfxState& gfx() {
   return state;
 }
 
+float farPlaneForTarget(int height) {
+  return static_cast<float>(height / 2) / kTanHalfField + kFarBeyondScreen;
+}
+
 Mat4 perspectiveForTarget(int width, int height, float aspect) {
   // D is the distance at which one unit covers one pixel of the target's height.
   const float d = static_cast<float>(height / 2) / kTanHalfField;

@@ -111,6 +111,8 @@ TEST_F(DrawSavings, EachDrawBindsTheUnitsItSamplesAndEachModelSendsItsPaletteOnc
   for (bool on : {false, true}) {
     SCOPED_TRACE(on ? "with the savings" : "without them");
     setSavings(on);
+    // Drawn nearest first, the stage's pieces of one part follow each other with one bind.
+    mirage::drawSavings().nearestFirst = false;
     drawFrame();  // uploads made on first use stay out of the counts
     const mirage::DrawCounts atStart = mirage::drawCounts();
     setDrawTarget(DrawTargetBackBuffer);

@@ -1,0 +1,139 @@
+// A still model's opaque triangles drawn nearest first (so that the depth test rejects what
+// they hide before it is shaded) leave every picture exactly as the model's own order draws
+// it: surfaces that can meet at the same depth keep the model's order between them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "game/actor/actor.h"
+#include "game/control/wanderers.h"
+#include "game/draw/frame.h"
+#include "game/game.h"
+#include "gfx_support.h"
+#include "platform/gfx/draw_stats.h"
+
+namespace gfxtest {
+namespace {
+
+std::string asset(const char* name) {
+  return std::string(MIRAGE_BINARY_DIR) + "/assets/" + name;
+}
+
+uint64_t nearestFirstDraws() {
+  return mirage::drawCounts().nearestFirstDraws;
+}
+
+class DepthOrder : public GfxTest {
+ protected:
+  void TearDown() override {
+    mirage::drawSavings().nearestFirst = true;
+    GfxTest::TearDown();
+  }
+};
+
+// Three parts, in this order: a wide floor, a small tile lying on it (the same plane) nearer
+// the eye, and a wall standing on the floor. Nearest first draws the tile before the floor,
+// so the floor must lose every tie with it to leave the tile on top, as the model's order does.
+TEST_F(DepthOrder, CoplanarAndTouchingPartsKeepTheModelsOrder) {
+  const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1}, blue[4] = {0, 0, 1, 1};
+  XModel m;
+  m.quads.push_back(floorQuad(Vec3{0, 0, 600}, 600, red));
+  m.quads.push_back(floorQuad(Vec3{-150, 0, 150}, 150, green));
+  XQuad wall = facingQuad(Vec3{250, 150, 300}, 150, blue);
+  m.quads.push_back(wall);
+  const int model = loadXModel("floor_tile_wall.x", m);
+  ASSERT_GT(model, 0);
+
+  auto draw = [&](bool nearestFirst) {
+    mirage::drawSavings().nearestFirst = nearestFirst;
+    setDrawTarget(DrawTargetBackBuffer);
+    clearTarget(nullptr);
+    setLighting(0);
+    setCamera(Vec3{0, 500, -700}, Vec3{0, 0, 300});
+    const uint64_t before = nearestFirstDraws();
+    drawModel(model);
+    EXPECT_EQ(nearestFirstDraws() - before, nearestFirst ? 1u : 0u);
+    return readTarget();
+  };
+  const Picture own = draw(false);
+  const Picture nearest = draw(true);
+  ASSERT_EQ(own.rgba.size(), nearest.rgba.size());
+  EXPECT_TRUE(own.rgba == nearest.rgba);
+  // The tile shows over the floor, and the wall stands in front of it.
+  auto greenish = [](Rgba c) { return c.g > 200 && c.r < 50 && c.b < 50; };
+  auto reddish = [](Rgba c) { return c.r > 200 && c.g < 50 && c.b < 50; };
+  auto blueish = [](Rgba c) { return c.b > 200 && c.r < 50 && c.g < 50; };
+  EXPECT_GT(findSpot(nearest, greenish).count, 2000);
+  EXPECT_GT(findSpot(nearest, reddish).count, 2000);
+  EXPECT_GT(findSpot(nearest, blueish).count, 2000);
+}
+
+// The game's frame, stage and all, from eyes all over the yard at the camera's reach: both
+// pictures byte for byte as the stage's own order draws them, and the order really used.
+TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
+  gGame.camoScreen = createScreen(512, 512, 0);
+  gGame.actorModel = loadModel(asset("DxChara.x").c_str());
+  gGame.stageModel = loadModel(asset("ColTestStage.mqo").c_str());
+  gGame.shadowImage = loadImage(asset("Shadow.tga").c_str(), 0);
+  gGame.camoVertexShader = loadVertexShader(asset("SkinMesh4_OpticalCamouflageVS.vso").c_str());
+  gGame.camoPixelShader = loadPixelShader(asset("SkinMesh4_OpticalCamouflagePS.pso").c_str());
+  ASSERT_GT(gGame.camoScreen, 0);
+  ASSERT_GE(gGame.actorModel, 0);
+  ASSERT_GE(gGame.stageModel, 0);
+  setupCollision(gGame.stageModel, -1, 32, 8, 32);
+  Actor* actors[1 + WandererCount] = {&gGame.player};
+  for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gGame.wanderers[i].actor;
+
+  struct Drawn {
+    Picture screen, camo;
+  };
+  auto drawFrame = [](bool nearestFirst) {
+    mirage::drawSavings().nearestFirst = nearestFirst;
+    setDrawTarget(DrawTargetBackBuffer);
+    clearTarget(nullptr);
+    DrawFrame();
+    Drawn d;
+    d.screen = readTarget();
+    setDrawTarget(gGame.camoScreen);
+    d.camo = readTarget();
+    setDrawTarget(DrawTargetBackBuffer);
+    return d;
+  };
+
+  // Targets on the floors and ledges of the whole yard, eyes around them at the orbit's
+  // distances and pitches (a fixed sequence, the same every run).
+  uint32_t seed = 12345;
+  auto next = [&seed](float low, float high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  constexpr int kViews = 40;
+  int ordered = 0;
+  for (int view = 0; view < kViews; ++view) {
+    const Vec3 feet{next(-7800, 7800), 0, next(-7800, 7800)};
+    for (int i = 0; i <= WandererCount; ++i) {
+      const Vec3 spot{feet.x + 300.0f * static_cast<float>(i % 3) - 300, 0, feet.z + 250.0f * static_cast<float>(i / 3)};
+      ActorInit(actors[i], spot);
+      setModelPosition(actors[i]->model, spot);
+    }
+    const float yaw = next(0, 6.2831853f), pitch = next(-0.3f, 0.97f), reach = next(300, 1600);
+    gGame.camTarget = Vec3{feet.x, next(400, 2800), feet.z};
+    gGame.camEye = Vec3{gGame.camTarget.x + reach * MathCosF(pitch) * MathSinF(yaw),
+                        gGame.camTarget.y + reach * MathSinF(pitch),
+                        gGame.camTarget.z + reach * MathCosF(pitch) * MathCosF(yaw)};
+    SCOPED_TRACE("view " + std::to_string(view));
+    const Drawn own = drawFrame(false);
+    const uint64_t before = nearestFirstDraws();
+    const Drawn nearest = drawFrame(true);
+    ordered += nearestFirstDraws() - before == 2;  // the stage in both pictures
+    ASSERT_EQ(own.screen.rgba.size(), nearest.screen.rgba.size());
+    ASSERT_EQ(own.camo.rgba.size(), nearest.camo.rgba.size());
+    EXPECT_TRUE(own.screen.rgba == nearest.screen.rgba);
+    EXPECT_TRUE(own.camo.rgba == nearest.camo.rgba);
+  }
+  EXPECT_EQ(ordered, kViews);
+}
+
+}  // namespace
+}  // namespace gfxtest

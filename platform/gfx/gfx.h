@@ -28,6 +28,14 @@ void gfxSetRasterising(bool on);
 void gfxSetFrameUndrawn(bool undrawn);
 bool gfxFrameUndrawn();
 
+// For a device whose swap waits until the picture is drawn (a software renderer): the picture
+// just put into the window's back buffer is sent on to be drawn, and `show` (the device's swap)
+// runs only when the next drawing starts, or at gfxShowWaitingPicture. So the steps in
+// between (the next step's rules, undrawn steps) run while the picture is still being drawn,
+// and at most one picture waits.
+void gfxShowBeforeNextDrawing(void (*show)());
+void gfxShowWaitingPicture();
+
 // The size the back buffer is drawn at (the game still sees 640 x 480): every target is then
 // drawn at the same scale (the heights' ratio), with the same view. Between frames only.
 // False for a size out of range or a framebuffer the GL refuses.

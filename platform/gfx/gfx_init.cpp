@@ -77,12 +77,33 @@ void releaseDrawObjects(GfxState& g) {
 namespace {
 bool gRasterising = true;
 bool gFrameUndrawn = false;
+void (*gWaitingShow)() = nullptr;  // the device's swap of a picture sent on, not yet shown
 }  // namespace
 
 void gfxSetRasterising(bool on) { gRasterising = on; }
 void gfxSetFrameUndrawn(bool undrawn) { gFrameUndrawn = undrawn; }
 bool gfxFrameUndrawn() { return gFrameUndrawn; }
-bool gfxRasterising() { return gRasterising && !gFrameUndrawn; }
+
+// Every draw, clear and copy asks this just before its GL call: the picture waiting is shown
+// first, so that the swap waits only for that picture's drawing, not for the next one's too.
+bool gfxRasterising() {
+  const bool on = gRasterising && !gFrameUndrawn;
+  if (on) gfxShowWaitingPicture();
+  return on;
+}
+
+void gfxShowBeforeNextDrawing(void (*show)()) {
+  gfxShowWaitingPicture();
+  glFlush();  // the rasteriser starts on it now, not at the swap
+  gWaitingShow = show;
+}
+
+void gfxShowWaitingPicture() {
+  if (!gWaitingShow) return;
+  void (*show)() = gWaitingShow;
+  gWaitingShow = nullptr;
+  show();
+}
 
 GLuint targetFramebuffer() {
   const Screen* current = screenTable().get(gfx().target);
@@ -126,6 +147,7 @@ bool gfxInit(int backBufferWidth, int backBufferHeight) {
 
 void gfxShutdown() {
   GfxState& g = gfx();
+  gWaitingShow = nullptr;  // the window goes with it
   if (!g.ready) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glUseProgram(0);

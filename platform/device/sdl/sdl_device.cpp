@@ -36,6 +36,10 @@ struct SdlState {
   bool paused = false;
   bool closed = false;
   int refreshHz = 0;
+  // Without vsync the swap's wait is the renderer's drawing (a software renderer draws the
+  // whole picture then): the picture is shown when the next one starts instead, so the steps
+  // in between run while it is drawn.
+  bool showWhenNextDrawn = false;
   // Where the window was asked to be at open, and how far from it the window manager put it
   // (one that places the frame, not the drawing area, shifts it by the title bar), measured a
   // few frames later so that the place kept is the one asked for again.
@@ -83,6 +87,7 @@ void choosePacing(SdlState* s) {
     interval = 0;
   }
   if (interval == 0) SDL_GL_SetSwapInterval(0);
+  s->showWhenNextDrawn = interval == 0;
   const char* pacing = interval > 0 ? "vsync with the timer as a fallback" : "paced by the timer";
   if (refresh > 0)
     logLine("display at %d Hz: 60 frames a second, %s", refresh, pacing);
@@ -390,6 +395,10 @@ void showFrameRate(SdlState* s, bool drawn) {
   s->stepsThisSecond = 0;
 }
 
+void swapWaitingPicture() {
+  if (gSdl) SDL_GL_SwapWindow(gSdl->window.window);
+}
+
 void sdlPresent() {
   SdlState* s = gSdl;
   if (s->framesToMeasure > 0 && --s->framesToMeasure == 0 &&
@@ -406,9 +415,13 @@ void sdlPresent() {
     int width = 0, height = 0;
     sdlDrawableSize(&width, &height);
     gfxShowBackBuffer(width, height);
-    const auto before = FramePacer::Clock::now();
-    SDL_GL_SwapWindow(s->window.window);
-    swapTook = FramePacer::Clock::now() - before;
+    if (s->showWhenNextDrawn) {
+      gfxShowBeforeNextDrawing(swapWaitingPicture);
+    } else {
+      const auto before = FramePacer::Clock::now();
+      SDL_GL_SwapWindow(s->window.window);
+      swapTook = FramePacer::Clock::now() - before;
+    }
   }
   gfxSetFrameUndrawn(!s->pacer.afterStep(drawn, swapTook));
   showFrameRate(s, drawn);

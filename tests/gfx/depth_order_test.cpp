@@ -16,10 +16,6 @@
 namespace gfxtest {
 namespace {
 
-std::string asset(const char* name) {
-  return std::string(MIRAGE_BINARY_DIR) + "/assets/" + name;
-}
-
 uint64_t nearestFirstDraws() {
   return mirage::drawCounts().nearestFirstDraws;
 }
@@ -72,33 +68,14 @@ TEST_F(DepthOrder, CoplanarAndTouchingPartsKeepTheModelsOrder) {
 // The game's frame, stage and all, from eyes all over the yard at the camera's reach: both
 // pictures byte for byte as the stage's own order draws them, and the order really used.
 TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
-  gGame.camoScreen = createScreen(512, 512, 0);
-  gGame.actorModel = loadModel(asset("DxChara.x").c_str());
-  gGame.stageModel = loadModel(asset("ColTestStage.mqo").c_str());
-  gGame.shadowImage = loadImage(asset("Shadow.tga").c_str(), 0);
-  gGame.camoVertexShader = loadVertexShader(asset("SkinMesh4_OpticalCamouflageVS.vso").c_str());
-  gGame.camoPixelShader = loadPixelShader(asset("SkinMesh4_OpticalCamouflagePS.pso").c_str());
-  ASSERT_GT(gGame.camoScreen, 0);
-  ASSERT_GE(gGame.actorModel, 0);
-  ASSERT_GE(gGame.stageModel, 0);
-  setupCollision(gGame.stageModel, -1, 32, 8, 32);
+  loadGameAssets();
+  if (HasFatalFailure()) return;
   Actor* actors[1 + WandererCount] = {&gGame.player};
   for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gGame.wanderers[i].actor;
 
-  struct Drawn {
-    Picture screen, camo;
-  };
   auto drawFrame = [](bool nearestFirst) {
     mirage::drawSavings().nearestFirst = nearestFirst;
-    setDrawTarget(DrawTargetBackBuffer);
-    clearTarget(nullptr);
-    DrawFrame();
-    Drawn d;
-    d.screen = readTarget();
-    setDrawTarget(gGame.camoScreen);
-    d.camo = readTarget();
-    setDrawTarget(DrawTargetBackBuffer);
-    return d;
+    return drawGameFrame();
   };
 
   // Targets on the floors and ledges of the whole yard, eyes around them at the orbit's
@@ -123,9 +100,9 @@ TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
                         gGame.camTarget.y + reach * MathSinF(pitch),
                         gGame.camTarget.z + reach * MathCosF(pitch) * MathCosF(yaw)};
     SCOPED_TRACE("view " + std::to_string(view));
-    const Drawn own = drawFrame(false);
+    const FramePictures own = drawFrame(false);
     const uint64_t before = nearestFirstDraws();
-    const Drawn nearest = drawFrame(true);
+    const FramePictures nearest = drawFrame(true);
     ordered += nearestFirstDraws() - before == 2;  // the stage in both pictures
     ASSERT_EQ(own.screen.rgba.size(), nearest.screen.rgba.size());
     ASSERT_EQ(own.camo.rgba.size(), nearest.camo.rgba.size());

@@ -16,10 +16,6 @@
 namespace gfxtest {
 namespace {
 
-std::string asset(const char* name) {
-  return std::string(MIRAGE_BINARY_DIR) + "/assets/" + name;
-}
-
 void setSavings(bool on) {
   mirage::drawSavings() = mirage::DrawSavings{on, on, on, on};
 }
@@ -37,19 +33,8 @@ class DrawSavings : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
-    gGame.camoScreen = createScreen(512, 512, 0);
-    gGame.actorModel = loadModel(asset("DxChara.x").c_str());
-    gGame.stageModel = loadModel(asset("ColTestStage.mqo").c_str());
-    gGame.shadowImage = loadImage(asset("Shadow.tga").c_str(), 0);
-    gGame.camoVertexShader = loadVertexShader(asset("SkinMesh4_OpticalCamouflageVS.vso").c_str());
-    gGame.camoPixelShader = loadPixelShader(asset("SkinMesh4_OpticalCamouflagePS.pso").c_str());
-    ASSERT_GT(gGame.camoScreen, 0);
-    ASSERT_GE(gGame.actorModel, 0);
-    ASSERT_GE(gGame.stageModel, 0);
-    ASSERT_GE(gGame.shadowImage, 0);
-    ASSERT_GT(gGame.camoVertexShader, 0);
-    ASSERT_GT(gGame.camoPixelShader, 0);
-    setupCollision(gGame.stageModel, -1, 32, 8, 32);
+    loadGameAssets();
+    if (HasFatalFailure()) return;
     // The five characters in a group in front of the camera, mid-run, on the open floor.
     const Vec3 spots[1 + WandererCount] = {
         {0, 0, 0}, {-250, 0, 150}, {250, 0, 150}, {-150, 0, 400}, {150, 0, 400}};
@@ -69,27 +54,14 @@ class DrawSavings : public GfxTest {
     GfxTest::TearDown();
   }
 
-  struct Drawn {
-    Picture screen, camo;
-  };
-  Drawn drawFrame() {
-    setDrawTarget(DrawTargetBackBuffer);
-    clearTarget(nullptr);
-    DrawFrame();
-    Drawn d;
-    d.screen = readTarget();
-    setDrawTarget(gGame.camoScreen);
-    d.camo = readTarget();
-    setDrawTarget(DrawTargetBackBuffer);
-    return d;
-  }
+  FramePictures drawFrame() { return drawGameFrame(); }
 };
 
 TEST_F(DrawSavings, TheFramesPicturesAreTheSameByteForByte) {
   setSavings(false);
-  const Drawn before = drawFrame();
+  const FramePictures before = drawFrame();
   setSavings(true);
-  const Drawn after = drawFrame();
+  const FramePictures after = drawFrame();
   ASSERT_EQ(after.screen.rgba.size(), before.screen.rgba.size());
   ASSERT_EQ(after.camo.rgba.size(), before.camo.rgba.size());
   EXPECT_TRUE(after.screen.rgba == before.screen.rgba);

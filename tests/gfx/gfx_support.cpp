@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/draw/frame.h"
+#include "game/game.h"
 #include "platform/platform_tools.h"
 #include "support/gl_context.h"
 
@@ -293,6 +295,39 @@ bool namesLine(const std::string& message, int line) {
   for (const std::string& form : {"0:" + n + "(", "0(" + n + ")", "0:" + n + ":"})
     if (message.find(form) != std::string::npos) return true;
   return false;
+}
+
+}  // namespace gfxtest
+
+namespace gfxtest {
+
+void loadGameAssets() {
+  auto asset = [](const char* name) { return std::string(MIRAGE_BINARY_DIR) + "/assets/" + name; };
+  gGame.camoScreen = createScreen(512, 512, 0);
+  gGame.actorModel = loadModel(asset("DxChara.x").c_str());
+  gGame.stageModel = loadModel(asset("ColTestStage.mqo").c_str());
+  gGame.shadowImage = loadImage(asset("Shadow.tga").c_str(), 0);
+  gGame.camoVertexShader = loadVertexShader(asset("SkinMesh4_OpticalCamouflageVS.vso").c_str());
+  gGame.camoPixelShader = loadPixelShader(asset("SkinMesh4_OpticalCamouflagePS.pso").c_str());
+  ASSERT_GT(gGame.camoScreen, 0);
+  ASSERT_GE(gGame.actorModel, 0);
+  ASSERT_GE(gGame.stageModel, 0);
+  ASSERT_GE(gGame.shadowImage, 0);
+  ASSERT_GT(gGame.camoVertexShader, 0);
+  ASSERT_GT(gGame.camoPixelShader, 0);
+  setupCollision(gGame.stageModel, -1, 32, 8, 32);
+}
+
+FramePictures drawGameFrame() {
+  setDrawTarget(DrawTargetBackBuffer);
+  clearTarget(nullptr);
+  DrawFrame();
+  FramePictures d;
+  d.screen = readTarget();
+  setDrawTarget(gGame.camoScreen);
+  d.camo = readTarget();
+  setDrawTarget(DrawTargetBackBuffer);
+  return d;
 }
 
 }  // namespace gfxtest

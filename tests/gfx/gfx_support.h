@@ -78,6 +78,17 @@ extern const char* const kScreenPassPixelShader;
 void squareAt(TexVertex out[6], Vec3 centre, float half, Color32 colour, float u0 = 0,
               float u1 = 1);
 
+// The generated assets loaded into gGame as the game's start-up loads them (the camouflage
+// screen, character, stage with its collision grid, shadow image and shader pair); a test
+// failure for any that does not load.
+void loadGameAssets();
+
+// The game's frame drawn on a cleared back buffer (DrawFrame), and both its pictures read back.
+struct FramePictures {
+  Picture screen, camo;
+};
+FramePictures drawGameFrame();
+
 class GfxTest : public ::testing::Test {
  protected:
   void SetUp() override;

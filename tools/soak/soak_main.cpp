@@ -75,187 +75,253 @@ std::string kilobytes(long long bytes) {
   return text;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct SoakOptions {
   std::string assets;
   long long frames = -1, seed = 1, heapAllowanceKb = 1024, residentAllowanceKb = 1024;
   long long memoryEvery = 0;
-  toolcli::CommandLine app{"mirage-soak"};
-  app.option("--assets", assets).required().check(toolcli::existingFolder());
-  app.option("--frames", frames).required().check(toolcli::wholeNumber(1200, 100000000));
-  app.option("--seed", seed).check(toolcli::wholeNumber(0, 4294967295LL));
-  app.option("--heap-allowance", heapAllowanceKb).check(toolcli::wholeNumber(1, 1048576));
-  app.option("--resident-allowance", residentAllowanceKb)
-      .check(toolcli::wholeNumber(1, 1048576));
-  app.option("--memory-every", memoryEvery).check(toolcli::wholeNumber(1, 100000000));
-  if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
-  std::error_code entered;
-  std::filesystem::current_path(assets, entered);
-  if (entered) {
-    toolcli::printError("mirage-soak", assets + ": cannot enter the assets folder");
-    return 2;
-  }
+};
 
+// -1 to go on; otherwise the exit code (0 after --help, 2 for bad arguments).
+int readOptions(int argc, char** argv, SoakOptions* o) {
+  toolcli::CommandLine app{"mirage-soak"};
+  app.option("--assets", o->assets).required().check(toolcli::existingFolder());
+  app.option("--frames", o->frames).required().check(toolcli::wholeNumber(1200, 100000000));
+  app.option("--seed", o->seed).check(toolcli::wholeNumber(0, 4294967295LL));
+  app.option("--heap-allowance", o->heapAllowanceKb).check(toolcli::wholeNumber(1, 1048576));
+  app.option("--resident-allowance", o->residentAllowanceKb)
+      .check(toolcli::wholeNumber(1, 1048576));
+  app.option("--memory-every", o->memoryEvery).check(toolcli::wholeNumber(1, 100000000));
+  return toolcli::parse(app, kUsage, argc, argv);
+}
+
+constexpr long long kUnset = std::numeric_limits<long long>::max();
+
+// What the run has seen so far: the checks' counts and the memory figures.
+struct Soak {
+  SoakOptions options;
   // Start-up and the first frames fill caches (the driver's included); memory is measured from
   // frame 2000 on, or from the middle of a shorter run.
-  const int baselineFrame = static_cast<int>(std::min<long long>(2000, frames / 2));
-  std::mt19937 input(static_cast<uint32_t>(seed));
+  int baselineFrame = 0;
+  // The heap keeps what a frame frees and hands the rest back once a second, and the driver
+  // allocates and frees megabytes within a frame, so the size read after any one frame swings
+  // by megabytes; the lowest over a window of many hand-backs is the size in use.
+  int window = 0;
+  std::mt19937 input;
   int holdFor = 0;
   Failures failures;
   int nonFiniteFrames = 0, belowStageFrames = 0;  // per-frame checks that failed
   float lowest = 0;  // the stage's lowest point, known once it has loaded
   bool haveStage = false;
-  // The heap keeps what a frame frees and hands the rest back once a second, and the driver
-  // allocates and frees megabytes within a frame, so the size read after any one frame swings
-  // by megabytes; the lowest over a window of many hand-backs is the size in use.
-  const int window = static_cast<int>(std::min<long long>(1000, frames / 4));
-  constexpr long long kUnset = std::numeric_limits<long long>::max();
   long long baseHeap = kUnset, baseResident = kUnset, endHeap = kUnset, endResident = kUnset;
   std::vector<int32_t> models;  // every model and image handle the game held
   int32_t shadowImage = -1;
+  // After the run.
+  int result = 0;
+  int shown = 0;
+  double seconds = 0;
+};
 
+// A random mask of directions, jump and camera turning, with or without left Shift, held for
+// a random number of frames; the close after the last frame.
+void feedRandomInput(Soak* s, int frame) {
+  if (frame > s->options.frames) {
+    mirage::scriptRequestQuit();
+    return;
+  }
+  if (s->holdFor-- > 0) return;
+  s->holdFor = static_cast<int>(s->input() % 90);
+  uint32_t mask = s->input() & (PadDown | PadLeft | PadRight | PadUp | PadJump);
+  if (s->input() % 6 == 0) mask |= PadCamera;
+  mirage::scriptSetPad(mask);
+  mirage::scriptSetKey(KeyLeftShift, s->input() % 8 == 0);
+}
+
+// After the first frame: the stage's lowest point and every handle the game holds.
+void noteWhatTheGameHolds(Soak* s) {
+  const mirage::ModelInstance* stage = mirage::modelFromHandle(gGame.stageModel);
+  if (stage && stage->collision && !stage->collision->empty) {
+    s->haveStage = true;
+    s->lowest = static_cast<float>(stage->collision->boundsLo.y);
+  }
+  s->models = {gGame.actorModel, gGame.stageModel, gGame.player.model};
+  for (const Wanderer& w : gGame.wanderers) s->models.push_back(w.actor.model);
+  s->shadowImage = gGame.shadowImage;
+}
+
+// Every frame: no character's value NaN or infinite, nobody below the stage's lowest point.
+void checkCharacters(Soak* s, int frame) {
+  const Actor* actors[1 + WandererCount] = {&gGame.player};
+  for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gGame.wanderers[i].actor;
+  for (int i = 0; i <= WandererCount; ++i) {
+    const std::string who = i == 0 ? "the player" : "wanderer " + std::to_string(i - 1);
+    if (!actorSound(*actors[i])) {
+      ++s->nonFiniteFrames;
+      s->failures.add("frame " + std::to_string(frame) + ": " + who +
+                      " has a NaN or infinite value");
+    } else if (s->haveStage && actors[i]->pos.y < s->lowest - 1.0f) {
+      ++s->belowStageFrames;
+      s->failures.add("frame " + std::to_string(frame) + ": " + who + " is at y " +
+                      std::to_string(actors[i]->pos.y) + ", below the stage's lowest point " +
+                      std::to_string(s->lowest));
+    }
+  }
+}
+
+// Every frame: no camera value NaN or infinite.
+void checkCamera(Soak* s, int frame) {
+  if (!finite(gGame.camEye) || !finite(gGame.camTarget) || !std::isfinite(gGame.camYaw) ||
+      !std::isfinite(gGame.camPitch)) {
+    ++s->nonFiniteFrames;
+    s->failures.add("frame " + std::to_string(frame) + ": the camera has a NaN or infinite value");
+  }
+}
+
+// The heap in use and the resident size, each the lowest seen over a window: from the
+// baseline frame, and at the end; with --memory-every, printed along the way.
+void sampleMemory(Soak* s, int frame) {
+  if (frame >= s->baselineFrame && frame < s->baselineFrame + s->window) {
+    s->baseHeap = std::min(s->baseHeap, mirage::heapBytesInUse());
+    s->baseResident = std::min(s->baseResident, mirage::residentBytes());
+  }
+  if (frame > s->options.frames - s->window) {
+    s->endHeap = std::min(s->endHeap, mirage::heapBytesInUse());
+    s->endResident = std::min(s->endResident, mirage::residentBytes());
+  }
+  if (s->options.memoryEvery > 0 && frame % s->options.memoryEvery == 0) {
+    std::printf("  frame %d: heap in use %.0f KB, resident %.0f KB\n", frame,
+                static_cast<double>(mirage::heapBytesInUse()) / 1024.0,
+                static_cast<double>(mirage::residentBytes()) / 1024.0);
+    std::fflush(stdout);
+  }
+}
+
+// The real GameMain on the script device, seeded from the options.
+void runGame(Soak* s) {
   mirage::ScriptHooks hooks;
-  hooks.beforePump = [&](int frame) {
-    if (frame > frames) {
-      mirage::scriptRequestQuit();
-      return;
-    }
-    if (holdFor-- > 0) return;
-    holdFor = static_cast<int>(input() % 90);
-    uint32_t mask = input() & (PadDown | PadLeft | PadRight | PadUp | PadJump);
-    if (input() % 6 == 0) mask |= PadCamera;
-    mirage::scriptSetPad(mask);
-    mirage::scriptSetKey(KeyLeftShift, input() % 8 == 0);
+  hooks.beforePump = [s](int frame) { feedRandomInput(s, frame); };
+  hooks.afterPresent = [s](int frame) {
+    if (frame == 1) noteWhatTheGameHolds(s);
+    checkCharacters(s, frame);
+    checkCamera(s, frame);
+    sampleMemory(s, frame);
   };
-  hooks.afterPresent = [&](int frame) {
-    if (frame == 1) {
-      const mirage::ModelInstance* stage = mirage::modelFromHandle(gGame.stageModel);
-      if (stage && stage->collision && !stage->collision->empty) {
-        haveStage = true;
-        lowest = static_cast<float>(stage->collision->boundsLo.y);
-      }
-      models = {gGame.actorModel, gGame.stageModel, gGame.player.model};
-      for (const Wanderer& w : gGame.wanderers) models.push_back(w.actor.model);
-      shadowImage = gGame.shadowImage;
-    }
-    const Actor* actors[1 + WandererCount] = {&gGame.player};
-    for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gGame.wanderers[i].actor;
-    for (int i = 0; i <= WandererCount; ++i) {
-      const std::string who = i == 0 ? "the player" : "wanderer " + std::to_string(i - 1);
-      if (!actorSound(*actors[i])) {
-        ++nonFiniteFrames;
-        failures.add("frame " + std::to_string(frame) + ": " + who + " has a NaN or infinite value");
-      } else if (haveStage && actors[i]->pos.y < lowest - 1.0f) {
-        ++belowStageFrames;
-        failures.add("frame " + std::to_string(frame) + ": " + who + " is at y " +
-                     std::to_string(actors[i]->pos.y) + ", below the stage's lowest point " +
-                     std::to_string(lowest));
-      }
-    }
-    if (!finite(gGame.camEye) || !finite(gGame.camTarget) || !std::isfinite(gGame.camYaw) ||
-        !std::isfinite(gGame.camPitch)) {
-      ++nonFiniteFrames;
-      failures.add("frame " + std::to_string(frame) + ": the camera has a NaN or infinite value");
-    }
-    // Each figure is the lowest seen over a window: from the baseline frame, and at the end.
-    if (frame >= baselineFrame && frame < baselineFrame + window) {
-      baseHeap = std::min(baseHeap, mirage::heapBytesInUse());
-      baseResident = std::min(baseResident, mirage::residentBytes());
-    }
-    if (frame > frames - window) {
-      endHeap = std::min(endHeap, mirage::heapBytesInUse());
-      endResident = std::min(endResident, mirage::residentBytes());
-    }
-    if (memoryEvery > 0 && frame % memoryEvery == 0) {
-      std::printf("  frame %d: heap in use %.0f KB, resident %.0f KB\n", frame,
-                  static_cast<double>(mirage::heapBytesInUse()) / 1024.0,
-                  static_cast<double>(mirage::residentBytes()) / 1024.0);
-      std::fflush(stdout);
-    }
-  };
-
   const auto start = std::chrono::steady_clock::now();
-  mirage::randomSeedOverride(static_cast<uint32_t>(seed));
+  mirage::randomSeedOverride(static_cast<uint32_t>(s->options.seed));
   mirage::scriptDeviceEnable(hooks);
-  const int result = GameMain();
+  s->result = GameMain();
   mirage::scriptDeviceDisable();
   mirage::randomClearSeedOverride();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  s->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  s->shown = mirage::scriptCounts().presents;
+}
 
-  const int shown = mirage::scriptCounts().presents;
-  const bool ranThrough = result == 0 && shown == frames;
-  if (result != 0) failures.add("the game ended with " + std::to_string(result));
-  if (shown != frames) {
-    failures.add("the game showed " + std::to_string(shown) + " frames, not " +
-                 std::to_string(frames));
+// The game showed every frame and ended normally, with its stage loaded.
+bool checkRanThrough(Soak* s) {
+  if (s->result != 0) s->failures.add("the game ended with " + std::to_string(s->result));
+  if (s->shown != s->options.frames) {
+    s->failures.add("the game showed " + std::to_string(s->shown) + " frames, not " +
+                    std::to_string(s->options.frames));
   }
-  if (!haveStage) failures.add("the stage did not load (see Log.txt)");
+  if (!s->haveStage) s->failures.add("the stage did not load (see Log.txt)");
+  return s->result == 0 && s->shown == s->options.frames;
+}
+
+// After shutdown, no model or image the game held is still open. Returns how many are.
+int checkNothingLeftOpen(Soak* s) {
   int stillOpen = 0;
-  for (int32_t h : models) {
+  for (int32_t h : s->models) {
     if (h != -1 && mirage::modelFromHandle(h)) {
       ++stillOpen;
-      failures.add("model " + std::to_string(h) + " is still open after shutdown");
+      s->failures.add("model " + std::to_string(h) + " is still open after shutdown");
     }
   }
-  if (shadowImage != -1 && mirage::imageFromHandle(shadowImage)) {
+  if (s->shadowImage != -1 && mirage::imageFromHandle(s->shadowImage)) {
     ++stillOpen;
-    failures.add("the shadow image is still open after shutdown");
+    s->failures.add("the shadow image is still open after shutdown");
   }
+  return stillOpen;
+}
 
-  // Memory: whatever the first frames set up (caches, driver state) is in the baseline; after
-  // it the loop must not keep allocating. Present waits for the frame before, so the driver
-  // holds at most two frames' work however busy the machine is, and 1 MB is far below what
-  // a kilobyte kept per frame adds up to over a long run. The sanitizers keep freed memory in
-  // quarantine, so there only their leak checker at exit speaks.
-  // Both also count the GL driver's own memory, which a busy machine makes it hold more of: a
-  // run that shares its machine with others may allow more.
-  const long long heapLimit = heapAllowanceKb * 1024;
-  const long long residentLimit = residentAllowanceKb * 1024;
-  const long long heapGrowth = endHeap - baseHeap;
-  const long long residentGrowth = endResident - baseResident;
+// Memory: whatever the first frames set up (caches, driver state) is in the baseline; after
+// it the loop must not keep allocating. Present waits for the frame before, so the driver
+// holds at most two frames' work however busy the machine is, and 1 MB is far below what
+// a kilobyte kept per frame adds up to over a long run. The sanitizers keep freed memory in
+// quarantine, so there only their leak checker at exit speaks (false: not measured).
+// Both also count the GL driver's own memory, which a busy machine makes it hold more of: a
+// run that shares its machine with others may allow more.
+bool checkMemoryGrowth(Soak* s) {
 #ifndef MIRAGE_SOAK_SANITIZED
-  const bool checkMemory = true;
-  if (heapGrowth >= heapLimit) {
-    failures.add("the heap in use grew by " + std::to_string(heapGrowth) +
-                 " bytes between frame " + std::to_string(baselineFrame) + " and the end");
+  if (s->endHeap - s->baseHeap >= s->options.heapAllowanceKb * 1024) {
+    s->failures.add("the heap in use grew by " + std::to_string(s->endHeap - s->baseHeap) +
+                    " bytes between frame " + std::to_string(s->baselineFrame) + " and the end");
   }
-  if (residentGrowth >= residentLimit) {
-    failures.add("the resident size grew by " + std::to_string(residentGrowth) +
-                 " bytes between frame " + std::to_string(baselineFrame) + " and the end");
+  if (s->endResident - s->baseResident >= s->options.residentAllowanceKb * 1024) {
+    s->failures.add("the resident size grew by " +
+                    std::to_string(s->endResident - s->baseResident) + " bytes between frame " +
+                    std::to_string(s->baselineFrame) + " and the end");
   }
+  return true;
 #else
-  const bool checkMemory = false;
+  (void)s;
+  return false;
 #endif
+}
 
+// Every check with its limit and what it measured, then the verdict.
+void printReport(const Soak& s, bool ranThrough, int stillOpen, bool memoryMeasured) {
+  const SoakOptions& o = s.options;
   std::printf("mirage-soak: %lld frames of random input (seed %lld) in %.1f s, %.3f ms a frame\n",
-              frames, seed, seconds, 1000.0 * seconds / frames);
+              o.frames, o.seed, s.seconds, 1000.0 * s.seconds / o.frames);
   report("every frame, no position, direction, speed, animation time or camera value NaN or "
          "infinite",
-         haveStage && nonFiniteFrames == 0);
+         s.haveStage && s.nonFiniteFrames == 0);
   report("every frame, nobody more than 1 below the stage's lowest point (y " +
-             std::to_string(static_cast<int>(lowest)) + ")",
-         haveStage && belowStageFrames == 0);
-  report("the game showed all " + std::to_string(frames) + " frames and ended normally",
+             std::to_string(static_cast<int>(s.lowest)) + ")",
+         s.haveStage && s.belowStageFrames == 0);
+  report("the game showed all " + std::to_string(o.frames) + " frames and ended normally",
          ranThrough);
-  report("after shutdown, none of the game's " + std::to_string(models.size()) +
+  report("after shutdown, none of the game's " + std::to_string(s.models.size()) +
              " models and its shadow image still open",
          stillOpen == 0);
-  const std::string span = "growth from frames " + std::to_string(baselineFrame) + "-" +
-                           std::to_string(baselineFrame + window - 1) + " to the last " +
-                           std::to_string(window) + " (lowest of each)";
-  if (checkMemory) {
+  const std::string span = "growth from frames " + std::to_string(s.baselineFrame) + "-" +
+                           std::to_string(s.baselineFrame + s.window - 1) + " to the last " +
+                           std::to_string(s.window) + " (lowest of each)";
+  if (memoryMeasured) {
+    const long long heapGrowth = s.endHeap - s.baseHeap;
+    const long long residentGrowth = s.endResident - s.baseResident;
     report("heap in use, " + span + ": " + kilobytes(heapGrowth) + " (allowed: less than " +
-               std::to_string(heapAllowanceKb) + " KB)",
-           heapGrowth < heapLimit);
+               std::to_string(o.heapAllowanceKb) + " KB)",
+           heapGrowth < o.heapAllowanceKb * 1024);
     report("resident size, the same growth: " + kilobytes(residentGrowth) +
-               " (allowed: less than " + std::to_string(residentAllowanceKb) + " KB)",
-           residentGrowth < residentLimit);
+               " (allowed: less than " + std::to_string(o.residentAllowanceKb) + " KB)",
+           residentGrowth < o.residentAllowanceKb * 1024);
   } else {
     std::printf("  memory growth: not measured under the sanitizers (their leak checker runs "
                 "at exit)\n");
   }
-  std::printf("mirage-soak: %s\n", failures.count == 0 ? "every check held" : "FAILED");
-  return failures.count == 0 ? 0 : 1;
+  std::printf("mirage-soak: %s\n", s.failures.count == 0 ? "every check held" : "FAILED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Soak soak;
+  if (const int exit = readOptions(argc, argv, &soak.options); exit >= 0) return exit;
+  std::error_code entered;
+  std::filesystem::current_path(soak.options.assets, entered);
+  if (entered) {
+    toolcli::printError("mirage-soak", soak.options.assets + ": cannot enter the assets folder");
+    return 2;
+  }
+  const long long frames = soak.options.frames;
+  soak.baselineFrame = static_cast<int>(std::min<long long>(2000, frames / 2));
+  soak.window = static_cast<int>(std::min<long long>(1000, frames / 4));
+  soak.input.seed(static_cast<uint32_t>(soak.options.seed));
+
+  runGame(&soak);
+  const bool ranThrough = checkRanThrough(&soak);
+  const int stillOpen = checkNothingLeftOpen(&soak);
+  const bool memoryMeasured = checkMemoryGrowth(&soak);
+  printReport(soak, ranThrough, stillOpen, memoryMeasured);
+  return soak.failures.count == 0 ? 0 : 1;
 }

@@ -14,6 +14,9 @@
 // gives -1 and one line in Log.txt, and models then draw with the platform's own shader for
 // that stage.
 //
+// The declarations, spelled as GLSL, are the constants of namespace glsl at the end of this
+// file; what each one means:
+//
 // Vertex attributes (vertex shader inputs):
 //     layout(location = 0) in vec3 aPosition;     mesh space
 //     layout(location = 1) in vec3 aNormal;       mesh space
@@ -50,14 +53,9 @@
 //     A bound slot 0..11 is sampled with that stage's setTexAddressing mode (initially clamp).
 //     An empty slot reads opaque white.
 //
-// Skinning, exactly as the platform's own vertex shader does it:
-//     mat4 skin = uBones[int(aBoneIndices.x)] * aBoneWeights.x
-//               + uBones[int(aBoneIndices.y)] * aBoneWeights.y
-//               + uBones[int(aBoneIndices.z)] * aBoneWeights.z
-//               + uBones[int(aBoneIndices.w)] * aBoneWeights.w;
-//     mat4 model = uSkinned == 1 ? skin : uWorld;
-//     vec4 world = model * vec4(aPosition, 1.0);
-//     vec3 worldNormal = normalize(mat3(model) * aNormal);
+// Skinning, exactly as the platform's own vertex shader does it: glsl::kSkinnedModelMatrix
+// below gives the model matrix; world = model * vec4(aPosition, 1.0), and the normal
+// normalize(mat3(model) * aNormal).
 //
 // Varyings the platform's own vertex shader writes (so either stage can be replaced alone):
 //     out vec3 vWorldPosition; out vec3 vWorldNormal; out vec3 vViewNormal;
@@ -84,5 +82,75 @@ constexpr int kUserTextureSlots = 12;
 
 // The text the platform puts before every shader body.
 const char* shaderPrelude();
+
+// The interface above in GLSL, whole lines each, as every model shader declares it: the
+// platform's own, the asset generator's camouflage pair and the tests' shaders are put together
+// from these, so a name or a location changed here changes in all of them.
+namespace glsl {
+
+inline constexpr char kVertexAttributes[] =
+    "layout(location = 0) in vec3 aPosition;\n"
+    "layout(location = 1) in vec3 aNormal;\n"
+    "layout(location = 2) in vec2 aTexCoord;\n"
+    "layout(location = 3) in vec4 aColor;\n"
+    "layout(location = 4) in vec4 aBoneIndices;\n"
+    "layout(location = 5) in vec4 aBoneWeights;\n";
+
+inline constexpr char kTransformUniforms[] =
+    "uniform mat4 uWorld;\n"
+    "uniform mat4 uView;\n"
+    "uniform mat4 uProjection;\n";
+
+inline constexpr char kBoneUniforms[] =
+    "uniform mat4 uBones[MIRAGE_MAX_BONES];\n"
+    "uniform int uSkinned;\n";
+
+// The skinning, as a function of the attributes and the bone uniforms: the matrix that takes
+// the vertex to world space.
+inline constexpr char kSkinnedModelMatrix[] =
+    "mat4 skinnedModelMatrix() {\n"
+    "  mat4 skin = uBones[int(aBoneIndices.x)] * aBoneWeights.x\n"
+    "            + uBones[int(aBoneIndices.y)] * aBoneWeights.y\n"
+    "            + uBones[int(aBoneIndices.z)] * aBoneWeights.z\n"
+    "            + uBones[int(aBoneIndices.w)] * aBoneWeights.w;\n"
+    "  return uSkinned == 1 ? skin : uWorld;\n"
+    "}\n";
+
+// The varyings, as the vertex shader writes them and as the pixel shader reads them.
+inline constexpr char kVertexOutputs[] =
+    "out vec3 vWorldPosition;\n"
+    "out vec3 vWorldNormal;\n"
+    "out vec3 vViewNormal;\n"
+    "out vec2 vTexCoord;\n"
+    "out vec4 vColor;\n";
+inline constexpr char kPixelInputs[] =
+    "in vec3 vWorldPosition;\n"
+    "in vec3 vWorldNormal;\n"
+    "in vec3 vViewNormal;\n"
+    "in vec2 vTexCoord;\n"
+    "in vec4 vColor;\n";
+
+inline constexpr char kMaterialUniforms[] =
+    "uniform vec4 uDiffuse;\n"
+    "uniform vec3 uAmbient;\n"
+    "uniform vec3 uSpecular;\n"
+    "uniform vec3 uEmissive;\n"
+    "uniform float uPower;\n"
+    "uniform int uHasTexture;\n";
+
+inline constexpr char kLightUniforms[] =
+    "uniform int uLighting;\n"
+    "uniform vec3 uLightDirection;\n"
+    "uniform vec3 uLightDiffuse;\n"
+    "uniform vec3 uLightSpecular;\n"
+    "uniform vec3 uLightAmbient;\n";
+
+inline constexpr char kEyePositionUniform[] = "uniform vec3 uEyePosition;\n";
+inline constexpr char kTargetSizeUniform[] = "uniform vec2 uTargetSize;\n";
+inline constexpr char kFirstTexture[] = "uniform sampler2D uTexture0;\n";
+
+inline constexpr char kPixelOutput[] = "layout(location = 0) out vec4 fragColor;\n";
+
+}  // namespace glsl
 
 }  // namespace mirage

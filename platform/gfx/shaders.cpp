@@ -29,42 +29,6 @@ constexpr const char* kEsPrelude =
 
 // The platform's own model vertex shaders, with and without skinning: the same inputs and the
 // same varyings every pixel shader may read, only the model matrix is found differently.
-constexpr const char* kModelVertexInputs = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aTexCoord;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aBoneIndices;
-layout(location = 5) in vec4 aBoneWeights;
-uniform mat4 uWorld;
-uniform mat4 uView;
-uniform mat4 uProjection;
-out vec3 vWorldPosition;
-out vec3 vWorldNormal;
-out vec3 vViewNormal;
-out vec2 vTexCoord;
-out vec4 vColor;
-)";
-
-constexpr const char* kSkinnedModelMatrix = R"(
-uniform mat4 uBones[MIRAGE_MAX_BONES];
-uniform int uSkinned;
-mat4 modelMatrix() {
-  mat4 skin = uBones[int(aBoneIndices.x)] * aBoneWeights.x
-            + uBones[int(aBoneIndices.y)] * aBoneWeights.y
-            + uBones[int(aBoneIndices.z)] * aBoneWeights.z
-            + uBones[int(aBoneIndices.w)] * aBoneWeights.w;
-  return uSkinned == 1 ? skin : uWorld;
-}
-)";
-
-// A mesh without skinning (the stage) skips the four bone lookups it would throw away.
-constexpr const char* kStaticModelMatrix = R"(
-mat4 modelMatrix() {
-  return uWorld;
-}
-)";
-
 constexpr const char* kModelVertexMain = R"(
 void main() {
   mat4 model = modelMatrix();
@@ -80,32 +44,22 @@ void main() {
 )";
 
 std::string modelVertexBody(bool skinned) {
-  return std::string(kModelVertexInputs) + (skinned ? kSkinnedModelMatrix : kStaticModelMatrix) +
-         kModelVertexMain;
+  std::string body = std::string(glsl::kVertexAttributes) + glsl::kTransformUniforms +
+                     glsl::kVertexOutputs;
+  if (skinned) {
+    body += std::string(glsl::kBoneUniforms) + glsl::kSkinnedModelMatrix +
+            "mat4 modelMatrix() { return skinnedModelMatrix(); }\n";
+  } else {
+    // A mesh without skinning (the stage) skips the four bone lookups it would throw away.
+    body += "mat4 modelMatrix() { return uWorld; }\n";
+  }
+  return body + kModelVertexMain;
 }
 
 // The platform's own model pixel shader: one directional light, per pixel. It comes in two
 // builds, with the highlight and without it (kHighlight false, for materials with no specular
 // colour: the branch is then compiled away, not decided per pixel).
 constexpr const char* kModelPixelMain = R"(
-in vec3 vWorldPosition;
-in vec3 vWorldNormal;
-in vec2 vTexCoord;
-in vec4 vColor;
-uniform vec4 uDiffuse;
-uniform vec3 uAmbient;
-uniform vec3 uSpecular;
-uniform vec3 uEmissive;
-uniform float uPower;
-uniform int uHasTexture;
-uniform int uLighting;
-uniform vec3 uLightDirection;
-uniform vec3 uLightDiffuse;
-uniform vec3 uLightSpecular;
-uniform vec3 uLightAmbient;
-uniform vec3 uEyePosition;
-uniform sampler2D uTexture0;
-layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 tex = uHasTexture == 1 ? texture(uTexture0, vTexCoord) : vec4(1.0);
   vec4 base = uDiffuse * vColor;
@@ -128,7 +82,8 @@ void main() {
 
 std::string modelPixelBody(bool highlight) {
   return std::string("const bool kHighlight = ") + (highlight ? "true" : "false") + ";\n" +
-         kModelPixelMain;
+         glsl::kPixelInputs + glsl::kMaterialUniforms + glsl::kLightUniforms +
+         glsl::kEyePositionUniform + glsl::kFirstTexture + glsl::kPixelOutput + kModelPixelMain;
 }
 
 // drawTriangles3D: world-space vertices with a packed colour (bytes blue, green, red, alpha).

@@ -89,31 +89,14 @@ std::string logText() {
   return s.str();
 }
 
+namespace glsl = mirage::glsl;
+
 std::string skinnedVertexShader(const std::string& worldShift) {
   const std::string shift = worldShift.empty() ? "" : " + " + worldShift;
-  return R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aTexCoord;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aBoneIndices;
-layout(location = 5) in vec4 aBoneWeights;
-uniform mat4 uWorld;
-uniform mat4 uView;
-uniform mat4 uProjection;
-uniform mat4 uBones[MIRAGE_MAX_BONES];
-uniform int uSkinned;
-out vec3 vWorldPosition;
-out vec3 vWorldNormal;
-out vec3 vViewNormal;
-out vec2 vTexCoord;
-out vec4 vColor;
+  return std::string(glsl::kVertexAttributes) + glsl::kTransformUniforms + glsl::kBoneUniforms +
+         glsl::kVertexOutputs + glsl::kSkinnedModelMatrix + R"(
 void main() {
-  mat4 skin = uBones[int(aBoneIndices.x)] * aBoneWeights.x
-            + uBones[int(aBoneIndices.y)] * aBoneWeights.y
-            + uBones[int(aBoneIndices.z)] * aBoneWeights.z
-            + uBones[int(aBoneIndices.w)] * aBoneWeights.w;
-  mat4 model = uSkinned == 1 ? skin : uWorld;
+  mat4 model = skinnedModelMatrix();
   vec4 world = model * vec4(aPosition, 1.0))" +
          shift + R"(;
   vWorldPosition = world.xyz;
@@ -126,12 +109,9 @@ void main() {
 )";
 }
 
-const char* const kScreenPassPixelShader = R"(
-uniform sampler2D uTexture0;
-uniform vec2 uTargetSize;
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = texture(uTexture0, gl_FragCoord.xy / uTargetSize); }
-)";
+const std::string kScreenPassPixelShader =
+    std::string(glsl::kFirstTexture) + glsl::kTargetSizeUniform + glsl::kPixelOutput +
+    "void main() { fragColor = texture(uTexture0, gl_FragCoord.xy / uTargetSize); }\n";
 
 void squareAt(TexVertex out[6], Vec3 c, float h, Color32 colour, float u0, float u1) {
   // Seen from -Z with +Y up, top-left, top-right, bottom-right is clockwise on screen.

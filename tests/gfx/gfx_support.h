@@ -72,7 +72,7 @@ bool namesLine(const std::string& message, int line);
 std::string skinnedVertexShader(const std::string& worldShift = "");
 // A pixel shader that shows what texture slot 0 holds under each pixel of the target (the
 // camouflage pair's contract: the stage behind the character, unchanged).
-extern const char* const kScreenPassPixelShader;
+extern const std::string kScreenPassPixelShader;
 
 // An axis-aligned square in the plane z = const facing the camera at -Z (clockwise on screen).
 void squareAt(TexVertex out[6], Vec3 centre, float half, Color32 colour, float u0 = 0,

@@ -1,9 +1,11 @@
 // The characters' camouflage shader pair, as GLSL bodies for the platform's shader interface.
 #pragma once
 
+#include <string>
+
 namespace assetgen {
 
-const char* camouflageVertexShader();
-const char* camouflagePixelShader();
+std::string camouflageVertexShader();
+std::string camouflagePixelShader();
 
 }  // namespace assetgen

@@ -2,8 +2,6 @@
 // bits of the readPad mask. Pure functions, shared by every device backend.
 #pragma once
 
-#include <SDL2/SDL_scancode.h>
-
 #include <array>
 #include <cstdint>
 
@@ -13,9 +11,6 @@ namespace mirage {
 
 // State of every key by DirectInput scan code (0x00..0xFF), true while held.
 using KeyState = std::array<bool, 256>;
-
-// DirectInput scan code of an SDL scancode, 0 for keys that have none.
-int scanCodeFromSdl(SDL_Scancode scancode);
 
 // The player's key bindings: a bound key acts as the key of the action it is bound to (the
 // Up arrow for "up", Z for "jump", left Shift for "camera" ...); every other key acts as

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "platform/device/sdl/sdl_scan_codes.h"
+
 namespace {
 
 mirage::KeyState held(std::initializer_list<int> scanCodes) {

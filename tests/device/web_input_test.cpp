@@ -3,16 +3,18 @@
 // the desktop gives for the same pad.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "platform/device/input_map.h"
+#include "platform/device/sdl/sdl_scan_codes.h"
 #include "platform/device/web/dom_keys.h"
 #include "platform/device/web/gamepad_map.h"
 
 namespace {
 
 int scanCodeOfDomCode(const char* code) {
-  return mirage::scanCodeFromSdl(mirage::scancodeFromDomCode(code));
+  return mirage::scanCodeFromDomCode(code);
 }
 
 TEST(WebKeys, DomCodesReachTheDesktopScanCodes) {
@@ -39,6 +41,19 @@ TEST(WebKeys, DomCodesReachTheDesktopScanCodes) {
   held[static_cast<size_t>(scanCodeOfDomCode("KeyZ"))] = true;
   held[static_cast<size_t>(scanCodeOfDomCode("KeyC"))] = true;
   EXPECT_EQ(mirage::keyboardMask(held), 0x08u | 0x10u | 0x40u);
+}
+
+// The page and the window know the same keys: every scan code one device's table gives, the
+// other's gives for some key too (a key added to one table only fails here).
+TEST(WebKeys, ThePageKnowsEveryKeyTheWindowKnows) {
+  std::set<int> window, page;
+  for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
+    if (const int code = mirage::scanCodeFromSdl(static_cast<SDL_Scancode>(s))) window.insert(code);
+  for (const mirage::DomKey& k : mirage::domKeys()) {
+    EXPECT_NE(k.scanCode, 0) << k.code;
+    page.insert(k.scanCode);
+  }
+  EXPECT_EQ(page, window);
 }
 
 uint32_t padBits(bool standard, std::vector<double> axes, std::vector<int> pressed,

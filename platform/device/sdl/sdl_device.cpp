@@ -13,6 +13,7 @@
 #include "platform/device/device.h"
 #include "platform/device/gl_window.h"
 #include "platform/device/input_map.h"
+#include "platform/device/sdl/sdl_scan_codes.h"
 #include "platform/device/frame_pacer.h"
 #include "platform/device/sdl/pads.h"
 #include "platform/device/sdl/sdl_options.h"

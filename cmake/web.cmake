@@ -1,6 +1,6 @@
 # The web build (Emscripten, Debian's package): no SDL and no libepoxy (the web device and the
-# browser's WebGL 2 stand in for them; platform/device/web/include holds the two headers the
-# shared code still names), zlib built from Debian's source by scripts/deps-web, stb_image and
+# browser's WebGL 2 stand in for them; platform/gfx/gl.h takes Emscripten's OpenGL ES 3.0
+# header in the browser), zlib built from Debian's source by scripts/deps-web, stb_image and
 # CLI11 from Debian's header packages, and the assets made by the generator built for this
 # machine.
 set(MIRAGE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH
@@ -16,11 +16,9 @@ set_target_properties(ZLIB::ZLIB PROPERTIES
   IMPORTED_LOCATION "${MIRAGE_WEB_DEPS}/zlib/lib/libz.a"
   INTERFACE_INCLUDE_DIRECTORIES "${MIRAGE_WEB_DEPS}/zlib/include")
 
-# What the platform library needs of the web build: the two stand-in headers, and Emscripten's
-# WebGL 2 functions (OpenGL ES 3.0) in every program it is linked into.
+# What the platform library needs of the web build: Emscripten's WebGL 2 functions (OpenGL ES
+# 3.0) in every program it is linked into.
 add_library(mirage_web_support INTERFACE)
-target_include_directories(mirage_web_support INTERFACE
-  "${CMAKE_SOURCE_DIR}/platform/device/web/include")
 target_link_options(mirage_web_support INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
 # A header-only library from the build machine: outside Emscripten's own system root.

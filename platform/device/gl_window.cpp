@@ -1,13 +1,12 @@
 #include "platform/device/gl_window.h"
 
-#include <epoxy/gl.h>
-
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
 #endif
 
 #include "platform/core/log.h"
+#include "platform/gfx/gl.h"
 #include "platform/platform_tools.h"
 
 namespace mirage {
@@ -56,9 +55,9 @@ bool glWindowOpen(GlWindow* w, Uint32 extraFlags) {
     glWindowClose(w);
     return false;
   }
-  if (epoxy_gl_version() < 33) {
-    logLine("OpenGL 3.3 is needed, the driver gives %d.%d", epoxy_gl_version() / 10,
-            epoxy_gl_version() % 10);
+  if (glVersionNumber() < 33) {
+    logLine("OpenGL 3.3 is needed, the driver gives %d.%d", glVersionNumber() / 10,
+            glVersionNumber() % 10);
     glWindowClose(w);
     return false;
   }

@@ -20,7 +20,7 @@ void makeSamplers(GfxState& g) {
   for (int i = 0; i < 5; ++i) {
     GLint mode = modes[i];
     // OpenGL ES 3.0 has no border addressing; the edge texel is the nearest it offers.
-    if (i == TexAddressBorder && !g.gles) mode = GL_CLAMP_TO_BORDER;
+    if (i == TexAddressBorder && !g.gles) mode = kGlClampToBorder;
     glSamplerParameteri(g.samplers[i], GL_TEXTURE_WRAP_S, mode);
     glSamplerParameteri(g.samplers[i], GL_TEXTURE_WRAP_T, mode);
     glSamplerParameteri(g.samplers[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -34,7 +34,8 @@ void makeSamplers(GfxState& g) {
   glSamplerParameteri(g.modelSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (!g.gles) {
     const float transparentBlack[4] = {0, 0, 0, 0};
-    glSamplerParameterfv(g.samplers[TexAddressBorder], GL_TEXTURE_BORDER_COLOR, transparentBlack);
+    glSamplerParameterfv(g.samplers[TexAddressBorder], kGlTextureBorderColor,
+                        transparentBlack);
   }
 }
 
@@ -115,7 +116,7 @@ bool gfxInit(int backBufferWidth, int backBufferHeight) {
   if (g.ready) gfxShutdown();
   g = GfxState{};
   gFrameUndrawn = false;
-  g.gles = !epoxy_is_desktop_gl();
+  g.gles = !glIsDesktop();
   g.backWidth = g.backPixelWidth = backBufferWidth;
   g.backHeight = g.backPixelHeight = backBufferHeight;
   g.samples = samplesTheGlOffers();

@@ -2,13 +2,12 @@
 // render states the game switches, and the GL objects shared by every draw.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/handles.h"
+#include "platform/gfx/gl.h"
 #include "platform/gfx/shader_interface.h"
 #include "platform/image/image.h"
 #include "platform/platform.h"

@@ -1,12 +1,11 @@
 // Linked shader programs and the uniform locations of the shared shader interface.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <string>
 
 #include "platform/gfx/gfx_state.h"
+#include "platform/gfx/gl.h"
 
 namespace mirage {
 

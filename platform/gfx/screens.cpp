@@ -96,11 +96,7 @@ int clearTarget(const TargetRect* area) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  // glClearDepthf is core only from OpenGL 4.1 (and in ES); glClearDepth is in every desktop GL.
-  if (g.gles)
-    glClearDepthf(1.0f);
-  else
-    glClearDepth(1.0);
+  mirage::glClearDepthFar(g.gles);
   if (area) {
     // The rectangle is in target pixels from the top left; GL counts rows from the bottom.
     const int left = std::max(0, area->left);

@@ -1,12 +1,12 @@
 // The script device's surface on the desktop: a hidden window on SDL's offscreen video driver
 // (on Windows its windows driver), which still gives a real GL context, without vsync.
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include "platform/core/log.h"
 #include "platform/device/gl_window.h"
 #include "platform/device/script/script_surface.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/gl.h"
 
 namespace mirage {
 

@@ -14,7 +14,6 @@
 // start of the next); Log.txt's lines reach `Module.onLogLine` as they are written, a pause
 // `Module.onPause(paused, byEscape)`, the game's end `Module.onGameEnded`.
 
-#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -29,6 +28,7 @@
 #include "platform/device/web/dom_keys.h"
 #include "platform/device/web/gamepad_map.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/gl.h"
 #include "platform/platform_tools.h"
 #include "platform/sound/sound_output.h"
 
@@ -219,7 +219,7 @@ void setPaused(bool paused, bool escape = false) {
 
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
   const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
-  const int code = scanCodeFromSdl(scancodeFromDomCode(e->code));
+  const int code = scanCodeFromDomCode(e->code);
   if (down && !e->repeat) {
     if (code == 0x19) {  // P
       setPaused(!gWeb.paused);

@@ -31,6 +31,11 @@
 // Each is reported with the frame time as its time; at the end, on standard error, a table of
 // after / before for every figure (medians of the repetitions).
 //
+// FrameAtSize/<W>x<H>: the frame of Frame/after drawn at 640 x 480, 1280 x 960 and 1920 x 1440
+// (the back buffer and every screen at that scale, multisampled as the game draws them), and
+// FrameAtSize/640x480-single without multisampling, with the table of each one's figures
+// against 640 x 480's.
+//
 // Run it once with the driver's default threads and once with LP_NUM_THREADS=2.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -108,12 +113,16 @@ void SetMode(Mode mode) {
   mirage::scriptSetFrameWait(wait);
 }
 
+// The size the frames are drawn at (FrameAtSize), set before the game opens.
+int gDrawWidth = 640, gDrawHeight = 480;
+
 bool OpenGame() {
   if (chdir(MIRAGE_BINARY_DIR "/assets") != 0) {
     std::fprintf(stderr, "no assets folder in %s\n", MIRAGE_BINARY_DIR);
     return false;
   }
   mirage::scriptDeviceEnable();
+  mirage::scriptSetDrawableSize(gDrawWidth, gDrawHeight);
   if (GameStartup() < 0) return false;
   if (gGame.stageModel < 0 || gGame.actorModel < 0 || gGame.shadowImage < 0 ||
       gGame.camoPixelShader < 0) {
@@ -177,7 +186,7 @@ Totals Now() {
 }
 
 // Publishes the per-frame figures between two totals as counters and keeps them.
-void Report(benchmark::State& state, Mode mode, const char* group, const Totals& from,
+void Report(benchmark::State& state, const std::string& run, const Totals& from,
             const Totals& to, std::map<std::string, double> figures) {
   const double frames = static_cast<double>(state.iterations());
   figures["frame_ms"] = std::chrono::duration<double, std::milli>(to.time - from.time).count() / frames;
@@ -193,7 +202,7 @@ void Report(benchmark::State& state, Mode mode, const char* group, const Totals&
   for (const auto& [name, value] : figures) state.counters[name] = value;
   // Google Benchmark calls a benchmark a few times to find its number of iterations; the
   // last call is the measured one.
-  Results()[std::string(group) + "/" + ModeName(mode)] = {std::move(figures)};
+  Results()[run] = {std::move(figures)};
 }
 
 bool Ready(benchmark::State& state) {
@@ -255,8 +264,46 @@ void BM_Frame(benchmark::State& state, Mode mode) {
   const Totals to = Now();
   std::map<std::string, double> runs;
   ShaderRuns("", WholeFrame, &runs);
-  Report(state, mode, "Frame", from, to, runs);
+  Report(state, std::string("Frame/") + ModeName(mode), from, to, runs);
 }
+
+std::string SizeName(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+struct DrawnSize {
+  int width, height;
+  bool multisampled;
+};
+
+std::string SizeName(const DrawnSize& size) {
+  return SizeName(size.width, size.height) + (size.multisampled ? "" : "-single");
+}
+
+void BM_FrameAtSize(benchmark::State& state, DrawnSize size) {
+  const int width = size.width, height = size.height;
+  gDrawWidth = width;
+  gDrawHeight = height;
+  mirage::gfxSetMultisampling(size.multisampled);
+  if (!Ready(state)) return;
+  SettleInto(Mode::After);
+  int drawnWidth = 0, drawnHeight = 0;
+  mirage::gfxDrawSize(&drawnWidth, &drawnHeight);
+  if (drawnWidth != width || drawnHeight != height) {
+    state.SkipWithError(("drawn at " + SizeName(drawnWidth, drawnHeight)).c_str());
+    return;
+  }
+  const Totals from = Now();
+  for (auto _ : state) WholeFrame();
+  glFinish();
+  const Totals to = Now();
+  std::map<std::string, double> runs;
+  ShaderRuns("", WholeFrame, &runs);
+  Report(state, "FrameAtSize/" + SizeName(size), from, to, runs);
+}
+
+constexpr DrawnSize kSizes[] = {{640, 480, true}, {1280, 960, true}, {1920, 1440, true},
+                                {640, 480, false}};
 
 void BM_FrameParts(benchmark::State& state, Mode mode) {
   if (!Ready(state)) return;
@@ -300,7 +347,7 @@ void BM_FrameParts(benchmark::State& state, Mode mode) {
   ShaderRuns("chars", DrawCharacters, &figures);
   ShaderRuns("shadows", DrawShadows, &figures);
   present();
-  Report(state, mode, "FrameParts", from, to, figures);
+  Report(state, std::string("FrameParts/") + ModeName(mode), from, to, figures);
 }
 
 double Median(std::vector<double> v) {
@@ -317,7 +364,18 @@ double MedianOf(const std::string& run, const std::string& figure) {
   return Median(values);
 }
 
-// after / before of every figure, for each kind of run.
+void PrintRatio(const std::string& before, const std::string& after) {
+  std::fprintf(stderr, "%s against %s\n", after.c_str(), before.c_str());
+  for (const auto& [figure, value] : Results()[before].front()) {
+    const double b = MedianOf(before, figure), a = MedianOf(after, figure);
+    if (b != 0)
+      std::fprintf(stderr, "  %-11s %12.3f -> %12.3f  x%.3f\n", figure.c_str(), b, a, a / b);
+    else
+      std::fprintf(stderr, "  %-11s %12.3f -> %12.3f\n", figure.c_str(), b, a);
+  }
+}
+
+// after / before of every figure, for each kind of run; each size against 640 x 480.
 void PrintRatios() {
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::fprintf(stderr, "\nafter / before (medians; LP_NUM_THREADS=%s)\n", threads ? threads : "default");
@@ -328,16 +386,15 @@ void PrintRatios() {
       for (Mode mode : {Mode::AfterGlibcHeap, Mode::After, Mode::AfterFinish}) {
         const std::string after = std::string(group) + "/" + ModeName(mode);
         if (Results()[after].empty()) continue;
-        std::fprintf(stderr, "%s against %s\n", after.c_str(), before.c_str());
-        for (const auto& [figure, value] : Results()[before].front()) {
-          const double b = MedianOf(before, figure), a = MedianOf(after, figure);
-          if (b != 0)
-            std::fprintf(stderr, "  %-11s %12.3f -> %12.3f  x%.3f\n", figure.c_str(), b, a, a / b);
-          else
-            std::fprintf(stderr, "  %-11s %12.3f -> %12.3f\n", figure.c_str(), b, a);
-        }
+        PrintRatio(before, after);
       }
     }
+  }
+  const std::string smallest = "FrameAtSize/" + SizeName(kSizes[0]);
+  if (Results()[smallest].empty()) return;
+  for (const DrawnSize& size : kSizes) {
+    const std::string run = "FrameAtSize/" + SizeName(size);
+    if (run != smallest && !Results()[run].empty()) PrintRatio(smallest, run);
   }
 }
 
@@ -469,6 +526,20 @@ int main(int argc, char** argv) {
             ->Iterations(1)
             ->Repetitions(repetitions);
       }
+    }
+  }
+  for (const DrawnSize& size : kSizes) {
+    const std::string name = "FrameAtSize/" + SizeName(size);
+    if (child) {
+      benchmark::RegisterBenchmark(name.c_str(), BM_FrameAtSize, size)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    } else {
+      benchmark::RegisterBenchmark(name.c_str(), BM_InChild, name, false)
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Repetitions(repetitions);
     }
   }
   int count = static_cast<int>(args.size());

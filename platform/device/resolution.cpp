@@ -82,15 +82,16 @@ DrawSize drawSizeFor(const Resolution& r, int drawableWidth, int drawableHeight,
                                     kBackBufferWidth, kBackBufferHeight);
   const auto fit = [](int w, int h) {
     const ShownArea a = letterbox(w, h, kBackBufferWidth, kBackBufferHeight);
-    return DrawSize{std::clamp(a.width, 1, kLargest), std::clamp(a.height, 1, kLargest), ""};
+    return DrawSize{std::clamp(a.width, 1, kLargest), std::clamp(a.height, 1, kLargest), true,
+                    ""};
   };
   DrawSize size;
   switch (r.kind) {
     case Resolution::Kind::Auto:
       if (software) {
-        size = DrawSize{kBackBufferWidth, kBackBufferHeight,
-                        "a software renderer draws every pixel on the processor "
-                        "(resolution native draws at the size shown)"};
+        size = DrawSize{kBackBufferWidth, kBackBufferHeight, false,
+                        "a software renderer draws every pixel on the processor, so not "
+                        "multisampled (resolution native draws at the size shown)"};
       } else {
         size = fit(shown.width, shown.height);
         size.why = "the size shown, on a hardware renderer";

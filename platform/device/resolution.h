@@ -28,6 +28,9 @@ bool softwareRenderer(const std::string& renderer);
 struct DrawSize {
   int width = 0;
   int height = 0;
+  // Every target multisampled (4x where the GL offers it). Not under auto on a software
+  // renderer: there each sample costs processor time (the frame is about five times slower).
+  bool multisampled = true;
   std::string why;  // for Log.txt
 };
 // The back buffer's size for a drawable of the given size (pixels).

@@ -41,6 +41,7 @@ void updateDrawSize(const mirage::DeviceBackend& device) {
   mirage::Resolution rule = mirage::resolutionRule();
   if (&device == &mirage::scriptDevice()) rule.kind = mirage::Resolution::Kind::Native;
   const mirage::DrawSize size = mirage::drawSizeFor(rule, width, height, gSoftwareRenderer);
+  mirage::gfxSetTargetsMultisampled(size.multisampled);
   if (!mirage::gfxSetDrawSize(size.width, size.height)) {
     if (gDrawSizeWhy != "refused")
       mirage::logLine("drawing at %dx%d is refused by the GL; drawing at 640x480", size.width,

@@ -154,6 +154,16 @@ GLuint pictureFramebuffer(int target) {
 
 void gfxSetMultisampling(bool on) { gMultisampling = on; }
 
+void gfxSetTargetsMultisampled(bool on) {
+  GfxState& g = gfx();
+  if (!g.ready) return;
+  const int samples = on ? samplesTheGlOffers() : 0;
+  if (samples == g.samples) return;
+  g.samples = samples;
+  allocateBackBuffer(g);
+  screenTable().forEach([](Screen& s) { allocateScreen(s); });
+}
+
 bool gfxSetDrawSize(int width, int height) {
   GfxState& g = gfx();
   if (!g.ready || width <= 0 || height <= 0 || width > kLargestTarget || height > kLargestTarget)

@@ -43,6 +43,10 @@ bool gfxSetDrawSize(int width, int height);
 void gfxDrawSize(int* width, int* height);
 // Multisampling (4x where the GL offers it) of the targets made from now on; on by default.
 void gfxSetMultisampling(bool on);
+// Whether the targets of this context are multisampled (where gfxSetMultisampling allows):
+// the device's choice, which may change between frames (the back buffer and every screen are
+// made again when it does).
+void gfxSetTargetsMultisampled(bool on);
 
 // Where the back buffer lands in a window's drawing area of the given size: as large as fits
 // with its aspect kept, centred, the rest left as black bars. GL's window coordinates

@@ -35,22 +35,24 @@ TEST(Resolution, EachRuleGivesItsSize) {
     int drawableWidth, drawableHeight;
     bool software;
     int width, height;
+    bool multisampled;
   } cases[] = {
-      // auto: the size shown on hardware (4:3 kept inside the drawable), 640 x 480 on software
-      {"auto", 1920, 1080, false, 1440, 1080},
-      {"auto", 1920, 1080, true, 640, 480},
-      {"auto", 640, 480, false, 640, 480},
-      {"auto", 2560, 1600, false, 2133, 1600},
-      // native: the size shown, whatever the renderer
-      {"native", 1920, 1080, true, 1440, 1080},
-      {"native", 390, 844, false, 390, 293},
+      // auto: the size shown on hardware (4:3 kept inside the drawable), multisampled; 640 x 480
+      // on software, single-sampled
+      {"auto", 1920, 1080, false, 1440, 1080, true},
+      {"auto", 1920, 1080, true, 640, 480, false},
+      {"auto", 640, 480, false, 640, 480, true},
+      {"auto", 2560, 1600, false, 2133, 1600, true},
+      // native: the size shown, whatever the renderer, multisampled
+      {"native", 1920, 1080, true, 1440, 1080, true},
+      {"native", 390, 844, false, 390, 293, true},
       // WxH: that size, 4:3 fitted inside it
-      {"640x480", 1920, 1080, false, 640, 480},
-      {"1280x960", 640, 480, true, 1280, 960},
-      {"1000x480", 1920, 1080, false, 640, 480},
+      {"640x480", 1920, 1080, false, 640, 480, true},
+      {"1280x960", 640, 480, true, 1280, 960, true},
+      {"1000x480", 1920, 1080, false, 640, 480, true},
       // N%: of the game's 640 x 480
-      {"150%", 1920, 1080, true, 960, 720},
-      {"50%", 1920, 1080, false, 320, 240},
+      {"150%", 1920, 1080, true, 960, 720, true},
+      {"50%", 1920, 1080, false, 320, 240, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.rule) + " on " + std::to_string(c.drawableWidth) + "x" +
@@ -61,6 +63,7 @@ TEST(Resolution, EachRuleGivesItsSize) {
         mirage::drawSizeFor(r, c.drawableWidth, c.drawableHeight, c.software);
     EXPECT_EQ(size.width, c.width);
     EXPECT_EQ(size.height, c.height);
+    EXPECT_EQ(size.multisampled, c.multisampled);
     EXPECT_FALSE(size.why.empty());
   }
 }

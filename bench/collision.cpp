@@ -11,8 +11,9 @@
 // side by side to about 100 000 and 1 000 000 triangles with the same cell size (the grid
 // grows with the tiles), and "1m-one-tile" asks the 1m grid the stage's queries, which stay in
 // its first tile. "exact-floor" times, for each stage query, only the exact tests the query
-// runs: the floor that no gathering of candidates can go under. Before timing, every query set is
-// checked against testing every polygon and the disagreements are printed and kept as a counter.
+// runs: the floor that no gathering of candidates can go under. Bullet answers the stage, 100k
+// and 1m. Before timing, every query set is checked against testing every polygon and the
+// disagreements are printed and kept as a counter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -151,7 +152,7 @@ void makeQueries(Stage& stage, int count, uint32_t seed) {
   const CollisionData& data = *stage.data;
   std::vector<uint32_t> floors;
   for (size_t i = 0; i < data.triangles.size(); ++i) {
-    if (data.records[i].normal.y > 0.5f) floors.push_back(uint32_t(i));
+    if (mirage::polygonRecord(data, uint32_t(i)).normal.y > 0.5f) floors.push_back(uint32_t(i));
   }
   std::uniform_real_distribution<float> unit(0, 1);
   for (int q = 0; q < count; ++q) {
@@ -192,8 +193,9 @@ PolyHitList bruteCapsule(const Stage& s, const Query& q) {
 
 #ifdef MIRAGE_HAVE_BULLET
 // Bullet hands over every triangle whose box overlaps the query's box; the same exact test
-// as ours decides (for spheres on the same prepared terms), and the answer is built the same
-// way as ours (ascending, full records).
+// as ours decides, on the same prepared terms, and the answer is built the same way as ours
+// (ascending, full records). Bullet's triangles are numbered as our items, so that its
+// reads of the prepared terms have the same locality as ours.
 struct ExactCallback : btTriangleCallback {
   bool sphere = true;
   const CollisionData* data = nullptr;
@@ -203,12 +205,11 @@ struct ExactCallback : btTriangleCallback {
   long candidates = 0;
   void processTriangle(btVector3*, int, int index) override {
     ++candidates;
-    const uint32_t t = uint32_t(index);
+    const uint32_t item = uint32_t(index);
     Vec3 contact{0, 0, 0};
-    const bool touches = sphere
-                             ? mirage::preparedSphereTouches(*data, t, a, r, &contact)
-                             : mirage::capsuleTouchesTriangle(a, b, r, data->triangles[t].vertex);
-    if (touches) found->push_back({uint32_t(index), contact});
+    const bool touches = sphere ? mirage::preparedSphereTouches(*data, item, a, r, &contact)
+                                : mirage::itemCapsuleTouches(*data, item, a, b, r);
+    if (touches) found->push_back({uint32_t(data->records[item].polyNo), item, contact});
   }
 };
 
@@ -238,9 +239,9 @@ PolyHitList bulletCapsule(const Stage& s, const Query& q) {
 }
 
 void buildBullet(Stage& s) {
-  const auto& tris = s.data->triangles;
+  const auto& tris = s.data->records;  // in item order
   s.bulletVertices.reserve(tris.size() * 9);
-  for (const CollisionTriangle& t : tris) {
+  for (const PolyHit& t : tris) {
     for (const Vec3& v : t.vertex) {
       s.bulletVertices.insert(s.bulletVertices.end(), {v.x, v.y, v.z});
     }
@@ -317,7 +318,7 @@ void runQueries(benchmark::State& state, const Stage* s, bool sphere, Way way) {
         for (uint32_t k = tests.first[i]; k < tests.first[i + 1]; ++k) {
           const uint32_t t = tests.polys[k];
           touched += sphere ? mirage::preparedSphereTouches(data, t, a, q.r, &contact)
-                            : mirage::capsuleTouchesTriangle(a, b, q.r, data.triangles[t].vertex);
+                            : mirage::itemCapsuleTouches(data, t, a, b, q.r);
         }
         benchmark::DoNotOptimize(contact);
         candidates += tests.first[i + 1] - tests.first[i];
@@ -429,14 +430,18 @@ int main(int argc, char** argv) {
       makeStage("1m", tiled(base, 16, pitchX, pitchZ), 33 * 16 - 1, 8, 33 * 16 - 1, 4096, 32));
   stages.push_back(oneTileOf(*stages[2], *stages[0], 32));
   Stage* stage = stages[0].get();
+  // Bullet over the stage and its two tilings (the one-tile case shares the 1m data).
+  const std::vector<Stage*> bulletStages = {stages[0].get(), stages[1].get(), stages[2].get()};
 #ifdef MIRAGE_HAVE_BULLET
-  buildBullet(*stage);
-  stage->bulletSphereDisagreements =
-      disagreements(*stage, stage->spheres, stage->checked, bulletSphere, bruteSphere);
-  stage->bulletCapsuleDisagreements =
-      disagreements(*stage, stage->capsules, stage->checked, bulletCapsule, bruteCapsule);
-  std::fprintf(stderr, "stage through Bullet: disagreements sphere %d, capsule %d\n",
-               stage->bulletSphereDisagreements, stage->bulletCapsuleDisagreements);
+  for (Stage* s : bulletStages) {
+    buildBullet(*s);
+    s->bulletSphereDisagreements =
+        disagreements(*s, s->spheres, s->checked, bulletSphere, bruteSphere);
+    s->bulletCapsuleDisagreements =
+        disagreements(*s, s->capsules, s->checked, bulletCapsule, bruteCapsule);
+    std::fprintf(stderr, "%s through Bullet: disagreements sphere %d, capsule %d\n",
+                 s->name.c_str(), s->bulletSphereDisagreements, s->bulletCapsuleDisagreements);
+  }
 #endif
 
   for (int kind = 0; kind < 2; ++kind) {
@@ -451,8 +456,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((prefix + "brute/stage").c_str(), runQueries, stage, sphere,
                                  Way::Brute);
 #ifdef MIRAGE_HAVE_BULLET
-    benchmark::RegisterBenchmark((prefix + "bullet/stage").c_str(), runQueries, stage, sphere,
-                                 Way::Bullet);
+    for (Stage* s : bulletStages) {
+      benchmark::RegisterBenchmark((prefix + "bullet/" + s->name).c_str(), runQueries, s, sphere,
+                                   Way::Bullet);
+    }
 #endif
   }
   benchmark::RunSpecifiedBenchmarks();

@@ -40,18 +40,16 @@ struct TriangleSides {
   int count = 0;
 };
 
-// One entry of a cell's list: the triangle's number with a copy of its box and plane, so that
-// a query rejects most entries by reading the lists alone, front to back. The plane is kept in
-// floats; queries allow for its rounding.
+// One entry of a cell's list: the triangle's item (its place in the per-triangle arrays) with
+// a copy of its box and plane, so that a query rejects most entries by reading the lists
+// alone, front to back. The plane is kept in floats; queries allow for its rounding.
 struct CellItem {
-  uint32_t poly;
+  uint32_t item;
   float normal[3], offset;  // (0, 0, 0) and 0 for a degenerate triangle: never rejected
   float lo[3], hi[3];
 };
 
-// The rejection pass works on whole groups of this many entries (one vector of floats), so
-// the lists and its scratch run that far past their last entry and a short run costs one
-// vector step rather than a scalar tail.
+// The rejection pass works on whole groups of this many entries (one vector of floats).
 constexpr size_t kRejectGroup = 4;
 
 // Rounds a count of entries up to whole rejection groups.
@@ -59,26 +57,50 @@ inline size_t wholeRejectGroups(size_t n) {
   return (n + kRejectGroup - 1) / kRejectGroup * kRejectGroup;
 }
 
-// All cells' entries back to back, one array per field, so that the rejection pass over a run
-// of entries is a plain loop over floats that the compiler turns into vector code. The
-// arrays hold kRejectGroup - 1 entries of padding at the end.
+// kRejectGroup consecutive list entries, field by field: the rejection pass reads a group as
+// a few vectors of floats, and a run of entries is one stretch of memory (a query reads a
+// handful of runs, so on a large stage each costs a cache miss or two instead of one per
+// field).
+struct CellGroup {
+  float nx[kRejectGroup], ny[kRejectGroup], nz[kRejectGroup], offset[kRejectGroup];
+  float loX[kRejectGroup], loY[kRejectGroup], loZ[kRejectGroup];
+  float hiX[kRejectGroup], hiY[kRejectGroup], hiZ[kRejectGroup];
+  uint32_t item[kRejectGroup];
+};
+
+// All cells' entries back to back, entry i in lane i % kRejectGroup of group
+// i / kRejectGroup. The lanes past the last entry hold an entry no query can take (an empty
+// box), so a pass may read whole groups.
 struct CellLists {
-  std::vector<uint32_t> poly;
-  std::vector<float> nx, ny, nz, offset;
-  std::vector<float> loX, loY, loZ, hiX, hiY, hiZ;
+  std::vector<CellGroup> groups;
 
   void resize(size_t n);
   void set(size_t i, const CellItem& item);
+  const CellGroup& group(size_t i) const { return groups[i / kRejectGroup]; }
+  uint32_t item(size_t i) const { return group(i).item[i % kRejectGroup]; }
+  Box box(size_t i) const {
+    const CellGroup& g = group(i);
+    const size_t k = i % kRejectGroup;
+    return Box{{g.loX[k], g.loY[k], g.loZ[k]}, {g.hiX[k], g.hiY[k], g.hiZ[k]}};
+  }
 };
 
 struct CollisionData {
   std::vector<CollisionTriangle> triangles;  // polygon number = index
-  // The result record of each polygon with everything but the contact point filled in
-  // (normal: unit, or (-1, -1, -1)), so a result is a copy per hit.
+  std::vector<uint8_t> usable;  // by polygon: 0 for a non-finite corner (never reported)
+
+  // What a query reads of a triangle is kept by its item, not its polygon number: the items
+  // follow the cell each triangle's box begins in (rows of cells along x, then y, then z,
+  // polygon order within a cell), so the triangles of neighbouring cells lie side by side and
+  // a query on a large stage reads a few stretches of memory, not scattered records. The
+  // usable triangles come first (items 0 .. usableItems - 1).
+  std::vector<uint32_t> itemOf;  // polygon number -> item
+  uint32_t usableItems = 0;
+  // The result record of each item with everything but the contact point filled in
+  // (polyNo; normal: unit, or (-1, -1, -1)), so a result is a copy per hit.
   std::vector<PolyHit> records;
   std::vector<PreparedTriangle> prep;
   std::vector<TriangleSides> sides;
-  std::vector<uint8_t> usable;  // 0 for a triangle with a non-finite corner (never reported)
 
   // Grid: each row of cells along x (one y and z) keeps its entries in 2 * nx slots, slot s
   // holding items[slotStart[s] .. slotStart[s + 1]). Slot x of a row lists the triangles that
@@ -97,16 +119,17 @@ struct CollisionData {
   std::vector<uint32_t> slotStart;
   CellLists items;
 
-  // Per-query scratch, reused so a query allocates nothing but its result. A triangle whose
+  // Per-query scratch, reused so a query allocates nothing but its result. An item whose
   // mark equals the current stamp was already looked at by this query. Single-threaded.
   mutable std::vector<uint32_t> mark;
   // As long as the longest row of cells along x (a query reads at most one row at a time).
   mutable std::vector<uint32_t> keepScratch;
-  // Words, not bytes, so that one vector step of four floats fills one vector of answers.
+  // Words, not bytes, so that one vector step of four floats fills one vector of answers;
+  // one run of the longest row, read in whole groups.
   mutable std::vector<uint32_t> rejectScratch;
   mutable uint32_t stamp = 0;
   struct Found {
-    uint32_t poly;
+    uint32_t poly, item;
     Vec3 contact;  // sphere queries: the nearest point; capsule queries: (0, 0, 0)
   };
   mutable std::vector<Found> found;
@@ -119,8 +142,8 @@ struct CollisionData {
     uint32_t exactTests = 0;
   };
   mutable QueryStats lastQuery;
-  // When set, every query appends the polygons it ran the exact test on (the benchmark
-  // times those tests alone, the floor of the query).
+  // When set, every query appends the items it ran the exact test on (the benchmark times
+  // those tests alone, the floor of the query).
   mutable std::vector<uint32_t>* exactTested = nullptr;
 };
 
@@ -170,17 +193,28 @@ PolyHitList bruteForceCapsule(const CollisionData& data, int frame, Vec3 a, Vec3
 bool sphereTouchesTriangle(DVec3 centre, double radius, const Vec3 (&v)[3], Vec3* contact);
 bool capsuleTouchesTriangle(DVec3 a, DVec3 b, double radius, const Vec3 (&v)[3]);
 
-// sphereTouchesTriangle with the triangle's edge products taken from the prepared data, as
-// the sphere query runs it. Inline, so that in the query's scan it costs no call per
+// sphereTouchesTriangle with the edge products of item `item` taken from the prepared data,
+// as the sphere query runs it. Inline, so that in the query's scan it costs no call per
 // candidate.
-inline bool preparedSphereTouches(const CollisionData& data, uint32_t t, DVec3 centre,
+inline bool preparedSphereTouches(const CollisionData& data, uint32_t item, DVec3 centre,
                                   double radius, Vec3* contact) {
-  const PreparedTriangle& p = data.prep[t];
-  if (p.flat) return sphereTouchesTriangle(centre, radius, data.triangles[t].vertex, contact);
+  const PreparedTriangle& p = data.prep[item];
+  if (p.flat) return sphereTouchesTriangle(centre, radius, data.records[item].vertex, contact);
   const DVec3 closest = closestPointOnTriangle(centre, p.a, p.ab, p.ac, p.abab, p.abac, p.acac);
   if (lengthSq(closest - centre) > radius * radius) return false;
   *contact = toFloat(closest);
   return true;
+}
+
+// capsuleTouchesTriangle on item `item`'s corners, as the capsule query runs it.
+inline bool itemCapsuleTouches(const CollisionData& data, uint32_t item, DVec3 a, DVec3 b,
+                               double radius) {
+  return capsuleTouchesTriangle(a, b, radius, data.records[item].vertex);
+}
+
+// The result record of polygon `poly` (without a contact point).
+inline const PolyHit& polygonRecord(const CollisionData& data, uint32_t poly) {
+  return data.records[data.itemOf[poly]];
 }
 
 // Builds a result from what a query found, sorting it into ascending polygon number.

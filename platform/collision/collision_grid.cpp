@@ -3,6 +3,8 @@
 // those reaching it from the left (counted first, then filled, so the lists sit in one array).
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 #include <string>
 
 #include "platform/collision/collision_data.h"
@@ -31,24 +33,32 @@ Vec3 recordNormal(const CollisionTriangle& t, DVec3* unit) {
 }  // namespace
 
 void CellLists::resize(size_t n) {
-  poly.resize(n + kRejectGroup - 1);
-  for (std::vector<float>* v : {&nx, &ny, &nz, &offset, &loX, &loY, &loZ, &hiX, &hiY, &hiZ}) {
-    v->resize(n + kRejectGroup - 1);
+  // An empty box (lo above hi, both infinite) is beyond every query's reach.
+  CellGroup none;
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (size_t k = 0; k < kRejectGroup; ++k) {
+    none.nx[k] = none.ny[k] = none.nz[k] = none.offset[k] = 0;
+    none.loX[k] = none.loY[k] = none.loZ[k] = kInf;
+    none.hiX[k] = none.hiY[k] = none.hiZ[k] = -kInf;
+    none.item[k] = 0;
   }
+  groups.assign(wholeRejectGroups(n) / kRejectGroup, none);
 }
 
 void CellLists::set(size_t i, const CellItem& item) {
-  poly[i] = item.poly;
-  nx[i] = item.normal[0];
-  ny[i] = item.normal[1];
-  nz[i] = item.normal[2];
-  offset[i] = item.offset;
-  loX[i] = item.lo[0];
-  loY[i] = item.lo[1];
-  loZ[i] = item.lo[2];
-  hiX[i] = item.hi[0];
-  hiY[i] = item.hi[1];
-  hiZ[i] = item.hi[2];
+  CellGroup& g = groups[i / kRejectGroup];
+  const size_t k = i % kRejectGroup;
+  g.item[k] = item.item;
+  g.nx[k] = item.normal[0];
+  g.ny[k] = item.normal[1];
+  g.nz[k] = item.normal[2];
+  g.offset[k] = item.offset;
+  g.loX[k] = item.lo[0];
+  g.loY[k] = item.lo[1];
+  g.loZ[k] = item.lo[2];
+  g.hiX[k] = item.hi[0];
+  g.hiY[k] = item.hi[1];
+  g.hiZ[k] = item.hi[2];
 }
 
 namespace {
@@ -102,7 +112,7 @@ TriangleSides triangleSides(const PreparedTriangle& p, DVec3 unit) {
 CellItem cellItem(const CollisionTriangle& t, size_t i, const PreparedTriangle& p,
                   DVec3 planeNormal) {
   CellItem c;
-  c.poly = uint32_t(i);
+  c.item = uint32_t(i);
   c.normal[0] = float(planeNormal.x);
   c.normal[1] = float(planeNormal.y);
   c.normal[2] = float(planeNormal.z);
@@ -118,7 +128,7 @@ CellItem cellItem(const CollisionTriangle& t, size_t i, const PreparedTriangle& 
 }
 
 // Step 1: records, exact-test terms and the list entry (box and plane) of every triangle,
-// and the bounds of the usable ones.
+// by polygon number, and the bounds of the usable ones.
 void prepareTriangles(CollisionData& data, std::vector<CellItem>& entry) {
   const size_t count = data.triangles.size();
   data.records.resize(count);
@@ -192,6 +202,43 @@ uint64_t countEntries(const CollisionData& data, const std::vector<CellItem>& en
   return entries;
 }
 
+// Step 2: number the triangles by where they lie (the item order, see CollisionData): by the
+// "begins here" slot of their box's first cell, polygon order within it, the unusable ones
+// last; then put the per-triangle data in item order.
+void orderByCell(CollisionData& data, std::vector<CellItem>& entry) {
+  const size_t count = entry.size();
+  std::vector<uint64_t> key(count);
+  for (size_t i = 0; i < count; ++i) {
+    const CellItem& c = entry[i];
+    key[i] = data.usable[i]
+                 ? rowSlot(data, collisionCellIndex(data, 1, c.lo[1]),
+                           collisionCellIndex(data, 2, c.lo[2])) +
+                       size_t(data.nx) + size_t(collisionCellIndex(data, 0, c.lo[0]))
+                 : std::numeric_limits<uint64_t>::max();
+  }
+  std::vector<uint32_t> polyAt(count);
+  std::iota(polyAt.begin(), polyAt.end(), 0u);
+  std::stable_sort(polyAt.begin(), polyAt.end(),
+                   [&](uint32_t x, uint32_t y) { return key[x] < key[y]; });
+
+  data.itemOf.resize(count);
+  data.usableItems = 0;
+  for (size_t k = 0; k < count; ++k) {
+    data.itemOf[polyAt[k]] = uint32_t(k);
+    data.usableItems += data.usable[polyAt[k]];
+  }
+  auto inItemOrder = [&](auto& byPoly) {
+    std::remove_reference_t<decltype(byPoly)> byItem(count);
+    for (size_t k = 0; k < count; ++k) byItem[k] = byPoly[polyAt[k]];
+    byPoly.swap(byItem);
+  };
+  inItemOrder(data.records);
+  inItemOrder(data.prep);
+  inItemOrder(data.sides);
+  inItemOrder(entry);
+  for (size_t k = 0; k < count; ++k) entry[k].item = uint32_t(k);
+}
+
 // Calls visit(slot) for every slot that lists entry c: in each row its box covers, the
 // "begins here" slot of its first cell along x and the "reaches here" slots of the others.
 template <typename Visit>
@@ -209,13 +256,13 @@ void forEachSlot(const CollisionData& data, const CellItem& c, Visit&& visit) {
   }
 }
 
-// Step 2: count the entries of each slot, lay the slots out back to back, and size the
+// Step 3: count the entries of each slot, lay the slots out back to back, and size the
 // queries' scratch for the longest row (a query reads at most one row at a time).
 void laySlots(CollisionData& data, const std::vector<CellItem>& entry) {
   const size_t slots = 2 * size_t(data.nx) * data.ny * data.nz;
   data.slotStart.assign(slots + 1, 0);
-  for (size_t i = 0; i < entry.size(); ++i) {
-    if (data.usable[i]) forEachSlot(data, entry[i], [&](size_t slot) { ++data.slotStart[slot + 1]; });
+  for (size_t i = 0; i < data.usableItems; ++i) {
+    forEachSlot(data, entry[i], [&](size_t slot) { ++data.slotStart[slot + 1]; });
   }
   for (size_t s = 0; s < slots; ++s) data.slotStart[s + 1] += data.slotStart[s];
   uint32_t longestRow = 0;
@@ -224,16 +271,16 @@ void laySlots(CollisionData& data, const std::vector<CellItem>& entry) {
     longestRow = std::max(longestRow, data.slotStart[row + rowSlots] - data.slotStart[row]);
   }
   data.keepScratch.resize(longestRow);
-  data.rejectScratch.resize(wholeRejectGroups(longestRow));
+  // A run that starts inside a group reaches into one group more.
+  data.rejectScratch.resize(wholeRejectGroups(longestRow) + kRejectGroup);
 }
 
-// Step 3: fill the slots, in ascending triangle order within each.
+// Step 4: fill the slots, in ascending item order within each.
 void fillSlots(CollisionData& data, const std::vector<CellItem>& entry) {
   const size_t slots = data.slotStart.size() - 1;
   data.items.resize(data.slotStart[slots]);
   std::vector<uint32_t> fill(data.slotStart.begin(), data.slotStart.end() - 1);
-  for (size_t i = 0; i < entry.size(); ++i) {
-    if (!data.usable[i]) continue;
+  for (size_t i = 0; i < data.usableItems; ++i) {
     forEachSlot(data, entry[i], [&](size_t slot) { data.items.set(fill[slot]++, entry[i]); });
   }
 }
@@ -271,6 +318,7 @@ std::shared_ptr<CollisionData> buildCollisionData(std::vector<CollisionTriangle>
           std::to_string(maxEntries) + " it may hold";
     return nullptr;
   }
+  orderByCell(*data, entry);
   laySlots(*data, entry);
   fillSlots(*data, entry);
   return data;

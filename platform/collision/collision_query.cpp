@@ -46,7 +46,7 @@ PolyHitList makeHitList(const CollisionData& data, std::vector<CollisionData::Fo
   auto* out = static_cast<PolyHit*>(std::malloc(found.size() * sizeof(PolyHit)));
   if (!out) return PolyHitList{0, nullptr};
   for (size_t i = 0; i < found.size(); ++i) {
-    out[i] = data.records[found[i].poly];
+    out[i] = data.records[found[i].item];
     out[i].contact = found[i].contact;
   }
   return PolyHitList{int32_t(found.size()), out};
@@ -134,35 +134,49 @@ void scanSlots(const CollisionData& data, std::initializer_list<SlotRun> runs, i
     const size_t end = data.slotStart[run.last + 1];
     data.lastQuery.itemsRead += uint32_t(end - begin);
     if (begin == end) continue;
-    tests.reject(data.items, begin, end, rejected);
+    // Whole groups from the one holding `begin`: rejected[j] answers entry first + j.
+    const size_t first = begin / kRejectGroup * kRejectGroup;
+    tests.reject(data.items, first, end, rejected);
     for (size_t i = begin; i < end; ++i) {
       keep[passed] = uint32_t(i);
-      passed += size_t(!rejected[i - begin]);
+      passed += size_t(!rejected[i - first]);
     }
   }
 
-  const uint32_t* poly = data.items.poly.data();
   uint32_t* mark = data.mark.data();
   const uint32_t stamp = data.stamp;
   size_t kept = 0;
   for (size_t k = 0; k < passed; ++k) {
-    const uint32_t i = keep[k];
-    const uint32_t t = poly[i];
+    const uint32_t t = data.items.item(keep[k]);
     const bool fresh = mark[t] != stamp;
     mark[t] = stamp;
-    keep[kept] = i;
+    keep[kept] = keep[k];
     kept += size_t(fresh);
   }
 
   Vec3 contact{0, 0, 0};
   for (size_t k = 0; k < kept; ++k) {
     const size_t i = keep[k];
-    const uint32_t t = poly[i];
-    if (frame >= 0 && data.triangles[t].frameNo != frame) continue;
-    if (!tests.refine(data.items, i)) continue;
+    const uint32_t t = data.items.item(i);
+    const PolyHit& record = data.records[t];
+    if (frame >= 0 && record.frameNo != frame) continue;
+    if (!tests.refine(data.items, i, t)) continue;
     ++data.lastQuery.exactTests;
     if (data.exactTested) data.exactTested->push_back(t);
-    if (tests.exact(t, &contact)) data.found.push_back({t, contact});
+    if (tests.exact(t, &contact)) data.found.push_back({uint32_t(record.polyNo), t, contact});
+  }
+}
+
+// Runs `test(lane, group)` over the groups holding entries first .. end - 1 (first at the
+// start of a group), writing one answer per lane to out.
+template <typename Test>
+void rejectGroups(const CellLists& l, size_t first, size_t end, uint32_t* __restrict out,
+                  Test&& test) {
+  const CellGroup* g = l.groups.data() + first / kRejectGroup;
+  const size_t groups = wholeRejectGroups(end - first) / kRejectGroup;
+  for (size_t n = 0; n < groups; ++n, out += kRejectGroup) {
+    const CellGroup& e = g[n];
+    for (size_t k = 0; k < kRejectGroup; ++k) out[k] = test(e, k);
   }
 }
 
@@ -175,31 +189,20 @@ struct SphereTests {
     reachSqF = reachF * reachF;
   }
 
-  void reject(const CellLists& l, size_t begin, size_t end, uint32_t* __restrict out) const {
-    const float* __restrict nx = l.nx.data() + begin;
-    const float* __restrict ny = l.ny.data() + begin;
-    const float* __restrict nz = l.nz.data() + begin;
-    const float* __restrict d = l.offset.data() + begin;
-    const float* __restrict loX = l.loX.data() + begin;
-    const float* __restrict loY = l.loY.data() + begin;
-    const float* __restrict loZ = l.loZ.data() + begin;
-    const float* __restrict hiX = l.hiX.data() + begin;
-    const float* __restrict hiY = l.hiY.data() + begin;
-    const float* __restrict hiZ = l.hiZ.data() + begin;
-    const size_t n = wholeRejectGroups(end - begin);  // the padding is read, never used
-    for (size_t i = 0; i < n; ++i) {
-      const float plane = nx[i] * cx + ny[i] * cy + nz[i] * cz - d[i];
+  void reject(const CellLists& l, size_t first, size_t end, uint32_t* __restrict out) const {
+    rejectGroups(l, first, end, out, [this](const CellGroup& e, size_t k) {
+      const float plane = e.nx[k] * cx + e.ny[k] * cy + e.nz[k] * cz - e.offset[k];
       // The gap to the box along each axis (0 inside its slab; at most one side is positive).
-      const float gx = std::max(loX[i] - cx, 0.0f) + std::max(cx - hiX[i], 0.0f);
-      const float gy = std::max(loY[i] - cy, 0.0f) + std::max(cy - hiY[i], 0.0f);
-      const float gz = std::max(loZ[i] - cz, 0.0f) + std::max(cz - hiZ[i], 0.0f);
+      const float gx = std::max(e.loX[k] - cx, 0.0f) + std::max(cx - e.hiX[k], 0.0f);
+      const float gy = std::max(e.loY[k] - cy, 0.0f) + std::max(cy - e.hiY[k], 0.0f);
+      const float gz = std::max(e.loZ[k] - cz, 0.0f) + std::max(cz - e.hiZ[k], 0.0f);
       const float gapSq = gx * gx + gy * gy + gz * gz;
-      out[i] = uint32_t(plane > reachF) | uint32_t(plane < -reachF) | uint32_t(gapSq > reachSqF);
-    }
+      return uint32_t(plane > reachF) | uint32_t(plane < -reachF) | uint32_t(gapSq > reachSqF);
+    });
   }
-  bool refine(const CellLists&, size_t) const { return true; }
-  bool exact(uint32_t t, Vec3* contact) const {
-    return preparedSphereTouches(data, t, c, r, contact);
+  bool refine(const CellLists&, size_t, uint32_t) const { return true; }
+  bool exact(uint32_t item, Vec3* contact) const {
+    return preparedSphereTouches(data, item, c, r, contact);
   }
 
   const CollisionData& data;
@@ -226,36 +229,23 @@ struct CapsuleTests {
     qhiZ = float(hi.z) + slackF;
   }
 
-  void reject(const CellLists& l, size_t begin, size_t end, uint32_t* __restrict out) const {
-    const float* __restrict nx = l.nx.data() + begin;
-    const float* __restrict ny = l.ny.data() + begin;
-    const float* __restrict nz = l.nz.data() + begin;
-    const float* __restrict d = l.offset.data() + begin;
-    const float* __restrict loX = l.loX.data() + begin;
-    const float* __restrict loY = l.loY.data() + begin;
-    const float* __restrict loZ = l.loZ.data() + begin;
-    const float* __restrict hiX = l.hiX.data() + begin;
-    const float* __restrict hiY = l.hiY.data() + begin;
-    const float* __restrict hiZ = l.hiZ.data() + begin;
-    const size_t n = wholeRejectGroups(end - begin);  // the padding is read, never used
-    for (size_t i = 0; i < n; ++i) {
-      const float sp = nx[i] * ax + ny[i] * ay + nz[i] * az - d[i];
-      const float sq = nx[i] * bx + ny[i] * by + nz[i] * bz - d[i];
+  void reject(const CellLists& l, size_t first, size_t end, uint32_t* __restrict out) const {
+    rejectGroups(l, first, end, out, [this](const CellGroup& e, size_t k) {
+      const float sp = e.nx[k] * ax + e.ny[k] * ay + e.nz[k] * az - e.offset[k];
+      const float sq = e.nx[k] * bx + e.ny[k] * by + e.nz[k] * bz - e.offset[k];
       const uint32_t beyond =
           uint32_t(std::min(sp, sq) > reachF) | uint32_t(std::max(sp, sq) < -reachF);
-      const uint32_t apart = uint32_t(loX[i] > qhiX) | uint32_t(hiX[i] < qloX) |
-                             uint32_t(loY[i] > qhiY) | uint32_t(hiY[i] < qloY) |
-                             uint32_t(loZ[i] > qhiZ) | uint32_t(hiZ[i] < qloZ);
-      out[i] = beyond | apart;
-    }
+      const uint32_t apart = uint32_t(e.loX[k] > qhiX) | uint32_t(e.hiX[k] < qloX) |
+                             uint32_t(e.loY[k] > qhiY) | uint32_t(e.hiY[k] < qloY) |
+                             uint32_t(e.loZ[k] > qhiZ) | uint32_t(e.hiZ[k] < qloZ);
+      return beyond | apart;
+    });
   }
-  bool refine(const CellLists& l, size_t i) const {
-    if (!boxCull.reaches(Box{{l.loX[i], l.loY[i], l.loZ[i]}, {l.hiX[i], l.hiY[i], l.hiZ[i]}})) {
-      return false;
-    }
+  bool refine(const CellLists& l, size_t i, uint32_t item) const {
+    if (!boxCull.reaches(l.box(i))) return false;
     // The segment wholly beyond one side of the triangle, farther than the radius, is
     // farther than the radius from the triangle.
-    const TriangleSides& s = data.sides[l.poly[i]];
+    const TriangleSides& s = data.sides[item];
     for (int k = 0; k < s.count; ++k) {
       const double dp = dot(s.sideNormal[k], p) - s.sideOffset[k];
       const double dq = dot(s.sideNormal[k], q) - s.sideOffset[k];
@@ -263,9 +253,7 @@ struct CapsuleTests {
     }
     return true;
   }
-  bool exact(uint32_t t, Vec3*) const {
-    return capsuleTouchesTriangle(p, q, r, data.triangles[t].vertex);
-  }
+  bool exact(uint32_t item, Vec3*) const { return itemCapsuleTouches(data, item, p, q, r); }
 
   const CollisionData& data;
   DVec3 p, q;
@@ -425,7 +413,10 @@ PolyHitList bruteForceSphere(const CollisionData& data, int frame, Vec3 centre, 
   Vec3 contact;
   for (uint32_t t = 0; t < data.triangles.size(); ++t) {
     if (!data.usable[t] || (frame >= 0 && data.triangles[t].frameNo != frame)) continue;
-    if (preparedSphereTouches(data, t, c, radius, &contact)) data.found.push_back({t, contact});
+    const uint32_t item = data.itemOf[t];
+    if (preparedSphereTouches(data, item, c, radius, &contact)) {
+      data.found.push_back({t, item, contact});
+    }
   }
   return makeHitList(data, data.found);
 }
@@ -439,7 +430,7 @@ PolyHitList bruteForceCapsule(const CollisionData& data, int frame, Vec3 a, Vec3
   for (uint32_t t = 0; t < data.triangles.size(); ++t) {
     if (!data.usable[t] || (frame >= 0 && data.triangles[t].frameNo != frame)) continue;
     if (capsuleTouchesTriangle(p, q, radius, data.triangles[t].vertex)) {
-      data.found.push_back({t, {0, 0, 0}});
+      data.found.push_back({t, data.itemOf[t], {0, 0, 0}});
     }
   }
   return makeHitList(data, data.found);

@@ -60,7 +60,7 @@ std::string listing(int model) {
     for (const Vec3& v : data.triangles[i].vertex) {
       out += " " + number(v.x) + " " + number(v.y) + " " + number(v.z);
     }
-    const Vec3 n = data.records[i].normal;
+    const Vec3 n = polygonRecord(data, uint32_t(i)).normal;
     out += " " + number(n.x) + " " + number(n.y) + " " + number(n.z) + "\n";
   }
   return out;

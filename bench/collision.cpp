@@ -303,7 +303,7 @@ void runQueries(benchmark::State& state, const Stage* s, bool sphere, Way way) {
   const std::vector<Query>& queries = sphere ? s->spheres : s->capsules;
   const ExactTests tests = way == Way::Floor ? recordExactTests(*s, sphere) : ExactTests{};
   size_t next = 0;
-  double candidates = 0, exact = 0, hits = 0;
+  double candidates = 0, exact = 0, hits = 0, cells = 0;
   for (auto _ : state) {
     const size_t i = next;
     const Query& q = queries[next];
@@ -330,6 +330,7 @@ void runQueries(benchmark::State& state, const Stage* s, bool sphere, Way way) {
         list = sphere ? oursSphere(*s, q) : oursCapsule(*s, q);
         candidates += s->data->lastQuery.itemsRead;
         exact += s->data->lastQuery.exactTests;
+        cells += s->data->lastQuery.cellsVisited;
         break;
       case Way::Brute:
         list = sphere ? bruteSphere(*s, q) : bruteCapsule(*s, q);
@@ -354,6 +355,7 @@ void runQueries(benchmark::State& state, const Stage* s, bool sphere, Way way) {
   state.counters["candidates"] = C(candidates, C::kAvgIterations);
   state.counters["exact"] = C(exact, C::kAvgIterations);
   state.counters["hits"] = C(hits, C::kAvgIterations);
+  if (way == Way::Ours) state.counters["cells"] = C(cells, C::kAvgIterations);
   const int bad = way == Way::Bullet
 #ifdef MIRAGE_HAVE_BULLET
                       ? (sphere ? s->bulletSphereDisagreements : s->bulletCapsuleDisagreements)
@@ -371,10 +373,10 @@ void check(Stage* s, int checked) {
   s->sphereDisagreements = disagreements(*s, s->spheres, checked, oursSphere, bruteSphere);
   s->capsuleDisagreements = disagreements(*s, s->capsules, checked, oursCapsule, bruteCapsule);
   std::fprintf(stderr,
-               "%s: %zu triangles, grid %d x %d x %d; disagreements with testing every "
+               "%s: %zu triangles, grid %d x %d x %d (cells %.0f x %.0f x %.0f); disagreements with testing every "
                "polygon over %d queries: sphere %d, capsule %d\n",
                s->name.c_str(), s->data->triangles.size(), s->data->nx, s->data->ny, s->data->nz,
-               checked, s->sphereDisagreements, s->capsuleDisagreements);
+               s->data->cellSize.x, s->data->cellSize.y, s->data->cellSize.z, checked, s->sphereDisagreements, s->capsuleDisagreements);
 }
 
 std::unique_ptr<Stage> makeStage(const std::string& name, std::vector<CollisionTriangle> tris,

@@ -275,13 +275,16 @@ void laySlots(CollisionData& data, const std::vector<CellItem>& entry) {
   data.rejectScratch.resize(wholeRejectGroups(longestRow) + kRejectGroup);
 }
 
-// Step 4: fill the slots, in ascending item order within each.
+// Step 4: fill the slots, in ascending polygon order within each, so that a query finds its
+// polygons as a few ascending runs (one per slot) and puts them in order cheaply.
 void fillSlots(CollisionData& data, const std::vector<CellItem>& entry) {
   const size_t slots = data.slotStart.size() - 1;
   data.items.resize(data.slotStart[slots]);
   std::vector<uint32_t> fill(data.slotStart.begin(), data.slotStart.end() - 1);
-  for (size_t i = 0; i < data.usableItems; ++i) {
-    forEachSlot(data, entry[i], [&](size_t slot) { data.items.set(fill[slot]++, entry[i]); });
+  for (size_t poly = 0; poly < data.triangles.size(); ++poly) {
+    if (!data.usable[poly]) continue;
+    const CellItem& c = entry[data.itemOf[poly]];
+    forEachSlot(data, c, [&](size_t slot) { data.items.set(fill[slot]++, c); });
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -68,24 +69,8 @@ void beginQuery(const CollisionData& data) {
   data.found.clear();
 }
 
-// The box of cell (x, y, z). Cells on the grid's border reach out without end, because the
-// cell index clamps outside coordinates into them.
-Box cellBox(const CollisionData& data, int x, int y, int z) {
-  constexpr double kFar = std::numeric_limits<double>::max();
-  const int idx[3] = {x, y, z};
-  const int n[3] = {data.nx, data.ny, data.nz};
-  const double o[3] = {data.origin.x, data.origin.y, data.origin.z};
-  const double s[3] = {data.cellSize.x, data.cellSize.y, data.cellSize.z};
-  double lo[3], hi[3];
-  for (int k = 0; k < 3; ++k) {
-    lo[k] = idx[k] == 0 ? -kFar : o[k] + idx[k] * s[k];
-    hi[k] = idx[k] == n[k] - 1 ? kFar : o[k] + (idx[k] + 1) * s[k];
-  }
-  return Box{{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}};
-}
-
-// How far `coord` lies outside the slab of cells `i` along `axis` (0 inside it), with the
-// slab's bounds worked out as cellBox does; the border slabs reach out without end.
+// How far `coord` lies outside the slab of cells `i` along `axis` (0 inside it); the border
+// slabs reach out without end, because the cell index clamps outside coordinates into them.
 double slabGap(const CollisionData& data, int axis, int i, double coord) {
   const double origin = axis == 0 ? data.origin.x : (axis == 1 ? data.origin.y : data.origin.z);
   const double size = axis == 0 ? data.cellSize.x : (axis == 1 ? data.cellSize.y : data.cellSize.z);
@@ -167,16 +152,38 @@ void scanSlots(const CollisionData& data, std::initializer_list<SlotRun> runs, i
   }
 }
 
-// Runs `test(lane, group)` over the groups holding entries first .. end - 1 (first at the
-// start of a group), writing one answer per lane to out.
+// Four lanes of floats and of answers (all bits set: true), as the compilers' vector
+// extension gives them: one group of entries in one vector step, on every target.
+using Float4 = float __attribute__((vector_size(16)));
+using Mask4 = int32_t __attribute__((vector_size(16)));
+static_assert(kRejectGroup == 4, "a group is one vector of four floats");
+
+Float4 load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+Float4 splat4(float x) {
+  return Float4{x, x, x, x};
+}
+
+// max(v, 0) lane by lane, as std::max(v, 0.0f) gives it (a NaN stays).
+Float4 atLeast0(Float4 v) {
+  const Mask4 negative = v < Float4{0, 0, 0, 0};
+  return reinterpret_cast<Float4>(reinterpret_cast<Mask4>(v) & ~negative);
+}
+
+// Runs `test(group)` over the groups holding entries first .. end - 1 (first at the start of
+// a group), writing its four answers (nonzero: rejected) to out.
 template <typename Test>
 void rejectGroups(const CellLists& l, size_t first, size_t end, uint32_t* __restrict out,
                   Test&& test) {
   const CellGroup* g = l.groups.data() + first / kRejectGroup;
   const size_t groups = wholeRejectGroups(end - first) / kRejectGroup;
   for (size_t n = 0; n < groups; ++n, out += kRejectGroup) {
-    const CellGroup& e = g[n];
-    for (size_t k = 0; k < kRejectGroup; ++k) out[k] = test(e, k);
+    const Mask4 answer = test(g[n]);
+    std::memcpy(out, &answer, sizeof answer);
   }
 }
 
@@ -190,14 +197,16 @@ struct SphereTests {
   }
 
   void reject(const CellLists& l, size_t first, size_t end, uint32_t* __restrict out) const {
-    rejectGroups(l, first, end, out, [this](const CellGroup& e, size_t k) {
-      const float plane = e.nx[k] * cx + e.ny[k] * cy + e.nz[k] * cz - e.offset[k];
+    const Float4 x = splat4(cx), y = splat4(cy), z = splat4(cz);
+    const Float4 reach = splat4(reachF), reachSq = splat4(reachSqF);
+    rejectGroups(l, first, end, out, [&](const CellGroup& e) {
+      const Float4 plane = load4(e.nx) * x + load4(e.ny) * y + load4(e.nz) * z - load4(e.offset);
       // The gap to the box along each axis (0 inside its slab; at most one side is positive).
-      const float gx = std::max(e.loX[k] - cx, 0.0f) + std::max(cx - e.hiX[k], 0.0f);
-      const float gy = std::max(e.loY[k] - cy, 0.0f) + std::max(cy - e.hiY[k], 0.0f);
-      const float gz = std::max(e.loZ[k] - cz, 0.0f) + std::max(cz - e.hiZ[k], 0.0f);
-      const float gapSq = gx * gx + gy * gy + gz * gz;
-      return uint32_t(plane > reachF) | uint32_t(plane < -reachF) | uint32_t(gapSq > reachSqF);
+      const Float4 gx = atLeast0(load4(e.loX) - x) + atLeast0(x - load4(e.hiX));
+      const Float4 gy = atLeast0(load4(e.loY) - y) + atLeast0(y - load4(e.hiY));
+      const Float4 gz = atLeast0(load4(e.loZ) - z) + atLeast0(z - load4(e.hiZ));
+      const Float4 gapSq = gx * gx + gy * gy + gz * gz;
+      return Mask4((plane > reach) | (plane < -reach) | (gapSq > reachSq));
     });
   }
   bool refine(const CellLists&, size_t, uint32_t) const { return true; }
@@ -230,15 +239,21 @@ struct CapsuleTests {
   }
 
   void reject(const CellLists& l, size_t first, size_t end, uint32_t* __restrict out) const {
-    rejectGroups(l, first, end, out, [this](const CellGroup& e, size_t k) {
-      const float sp = e.nx[k] * ax + e.ny[k] * ay + e.nz[k] * az - e.offset[k];
-      const float sq = e.nx[k] * bx + e.ny[k] * by + e.nz[k] * bz - e.offset[k];
-      const uint32_t beyond =
-          uint32_t(std::min(sp, sq) > reachF) | uint32_t(std::max(sp, sq) < -reachF);
-      const uint32_t apart = uint32_t(e.loX[k] > qhiX) | uint32_t(e.hiX[k] < qloX) |
-                             uint32_t(e.loY[k] > qhiY) | uint32_t(e.hiY[k] < qloY) |
-                             uint32_t(e.loZ[k] > qhiZ) | uint32_t(e.hiZ[k] < qloZ);
-      return beyond | apart;
+    const Float4 pa[3] = {splat4(ax), splat4(ay), splat4(az)};
+    const Float4 pb[3] = {splat4(bx), splat4(by), splat4(bz)};
+    const Float4 reach = splat4(reachF);
+    const Float4 lo[3] = {splat4(qloX), splat4(qloY), splat4(qloZ)};
+    const Float4 hi[3] = {splat4(qhiX), splat4(qhiY), splat4(qhiZ)};
+    rejectGroups(l, first, end, out, [&](const CellGroup& e) {
+      const Float4 nx = load4(e.nx), ny = load4(e.ny), nz = load4(e.nz), d = load4(e.offset);
+      const Float4 sp = nx * pa[0] + ny * pa[1] + nz * pa[2] - d;
+      const Float4 sq = nx * pb[0] + ny * pb[1] + nz * pb[2] - d;
+      // Both ends beyond the plane by more than the reach, on the same side.
+      const Mask4 beyond = ((sp > reach) & (sq > reach)) | ((sp < -reach) & (sq < -reach));
+      const Mask4 apart = (load4(e.loX) > hi[0]) | (load4(e.hiX) < lo[0]) |
+                          (load4(e.loY) > hi[1]) | (load4(e.hiY) < lo[1]) |
+                          (load4(e.loZ) > hi[2]) | (load4(e.hiZ) < lo[2]);
+      return Mask4(beyond | apart);
     });
   }
   bool refine(const CellLists& l, size_t i, uint32_t item) const {
@@ -263,20 +278,11 @@ struct CapsuleTests {
   float reachF, qloX, qloY, qloZ, qhiX, qhiY, qhiZ;
 };
 
-// The axis along which the segment p + t d crosses the most cells.
-int majorAxis(const CollisionData& data, DVec3 d) {
-  const double span[3] = {std::fabs(d.x) / data.cellSize.x, std::fabs(d.y) / data.cellSize.y,
-                          std::fabs(d.z) / data.cellSize.z};
-  return span[0] >= span[1] && span[0] >= span[2] ? 0 : (span[1] >= span[2] ? 1 : 2);
-}
-
 // The parameter range [t0, t1] of the segment p + t d (t in 0..1) within reach of slice i of
-// cells across `axis`; false when no part of it is.
+// cells across `axis`, narrowed from the range passed in; false when no part of it is.
 bool segmentNearSlice(const CollisionData& data, int axis, int i, const double (&p)[3],
                       const double (&d)[3], double reach, double* t0, double* t1) {
-  *t0 = 0;
-  *t1 = 1;
-  if (d[axis] == 0) return true;
+  if (d[axis] == 0) return *t0 <= *t1;
   const double origin[3] = {data.origin.x, data.origin.y, data.origin.z};
   const double size[3] = {data.cellSize.x, data.cellSize.y, data.cellSize.z};
   const double sliceLo =
@@ -286,56 +292,42 @@ bool segmentNearSlice(const CollisionData& data, int axis, int i, const double (
   double ta = (sliceLo - p[axis]) / d[axis];
   double tb = (sliceHi - p[axis]) / d[axis];
   if (ta > tb) std::swap(ta, tb);
-  *t0 = std::max(0.0, ta);
-  *t1 = std::min(1.0, tb);
+  *t0 = std::max(*t0, ta);
+  *t1 = std::min(*t1, tb);
   return *t0 <= *t1;
 }
 
-// Calls visit(x, y, z) for every cell the capsule (segment p-q grown by `reach`, its box
-// lo..hi) can reach that holds something. The grid is walked along the axis the segment
-// crosses most cells of; in each slice of cells across that axis only the part of the
-// segment within reach of the slice matters, its box grown by the radius picks the cells of
-// the slice, and each is kept only when the capsule reaches it.
+// The cells along `axis` that the part t0..t1 of the segment p + t d, grown by `reach`, spans.
+void cellsSpanned(const CollisionData& data, int axis, const double (&p)[3], const double (&d)[3],
+                  double t0, double t1, double reach, int* first, int* last) {
+  const double c0 = p[axis] + d[axis] * t0, c1 = p[axis] + d[axis] * t1;
+  *first = collisionCellIndex(data, axis, std::min(c0, c1) - reach);
+  *last = collisionCellIndex(data, axis, std::max(c0, c1) + reach);
+}
+
+// Calls visit(y, z, x0, x1) for every row of cells along x that the capsule (segment p-q grown
+// by `reach`) can reach, with the cells x0..x1 of the row it can reach. For each slice of
+// cells across z, only the part of the segment within reach of the slice matters, and it picks
+// the rows of the slice; in each row, the part within reach of the row picks the cells. So the
+// walk follows the segment, whatever its direction, and a row is read once.
 template <typename Visit>
-void forEachCapsuleCell(const CollisionData& data, DVec3 p, DVec3 q, double reach, DVec3 lo,
-                        DVec3 hi, const CapsuleBoxCull& boxCull, Visit&& visit) {
+void forEachCapsuleRow(const CollisionData& data, DVec3 p, DVec3 q, double reach, Visit&& visit) {
   const DVec3 d = q - p;
-  const int major = majorAxis(data, d);
-  const int u = (major + 1) % 3;
-  const int v = (major + 2) % 3;
   const double pArr[3] = {p.x, p.y, p.z};
   const double dArr[3] = {d.x, d.y, d.z};
-  const double loArr[3] = {lo.x, lo.y, lo.z};
-  const double hiArr[3] = {hi.x, hi.y, hi.z};
-
-  const int m0 = collisionCellIndex(data, major, loArr[major]);
-  const int m1 = collisionCellIndex(data, major, hiArr[major]);
-  int cell[3];
-  for (int i = m0; i <= m1; ++i) {
-    double t0, t1;
-    if (!segmentNearSlice(data, major, i, pArr, dArr, reach, &t0, &t1)) continue;
-    // The cells across the slice that the part of the segment can reach.
-    const double pu0 = pArr[u] + dArr[u] * t0, pu1 = pArr[u] + dArr[u] * t1;
-    const double pv0 = pArr[v] + dArr[v] * t0, pv1 = pArr[v] + dArr[v] * t1;
-    const int u0 = collisionCellIndex(data, u, std::min(pu0, pu1) - reach);
-    const int u1 = collisionCellIndex(data, u, std::max(pu0, pu1) + reach);
-    const int v0 = collisionCellIndex(data, v, std::min(pv0, pv1) - reach);
-    const int v1 = collisionCellIndex(data, v, std::max(pv0, pv1) + reach);
-    cell[major] = i;
-    for (int j = u0; j <= u1; ++j) {
-      cell[u] = j;
-      for (int k = v0; k <= v1; ++k) {
-        cell[v] = k;
-        // A cell's entries are its two slots of the row.
-        const size_t reaching = rowSlot(data, cell[1], cell[2]) + size_t(cell[0]);
-        const size_t beginning = reaching + size_t(data.nx);
-        if (data.slotStart[reaching] == data.slotStart[reaching + 1] &&
-            data.slotStart[beginning] == data.slotStart[beginning + 1]) {
-          continue;
-        }
-        if (!boxCull.reaches(cellBox(data, cell[0], cell[1], cell[2]))) continue;
-        visit(reaching, beginning);
-      }
+  int z0, z1;
+  cellsSpanned(data, 2, pArr, dArr, 0, 1, reach, &z0, &z1);
+  for (int z = z0; z <= z1; ++z) {
+    double tz0 = 0, tz1 = 1;
+    if (!segmentNearSlice(data, 2, z, pArr, dArr, reach, &tz0, &tz1)) continue;
+    int y0, y1;
+    cellsSpanned(data, 1, pArr, dArr, tz0, tz1, reach, &y0, &y1);
+    for (int y = y0; y <= y1; ++y) {
+      double t0 = tz0, t1 = tz1;
+      if (!segmentNearSlice(data, 1, y, pArr, dArr, reach, &t0, &t1)) continue;
+      int x0, x1;
+      cellsSpanned(data, 0, pArr, dArr, t0, t1, reach, &x0, &x1);
+      visit(y, z, x0, x1);
     }
   }
 }
@@ -397,12 +389,13 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
   if (boxesMiss(data, lo, hi)) return PolyHitList{0, nullptr};
   beginQuery(data);
   const CapsuleTests tests(data, a, b, r, reach, lo, hi);
-  forEachCapsuleCell(data, p, q, reach, lo, hi, tests.boxCull,
-                     [&](size_t reaching, size_t beginning) {
-                       ++data.lastQuery.cellsVisited;
-                       scanSlots(data, {{reaching, reaching}, {beginning, beginning}}, frame,
-                                 tests);
-                     });
+  forEachCapsuleRow(data, p, q, reach, [&](int y, int z, int x0, int x1) {
+    // Cells x0..x1 of the row, each triangle of the row once (as the sphere query reads).
+    const size_t slot = rowSlot(data, y, z);
+    data.lastQuery.cellsVisited += uint32_t(x1 - x0 + 1);
+    const size_t nx = size_t(data.nx);
+    scanSlots(data, {{slot + x0, slot + x0}, {slot + nx + x0, slot + nx + x1}}, frame, tests);
+  });
   return makeHitList(data, data.found);
 }
 

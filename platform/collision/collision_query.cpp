@@ -26,11 +26,19 @@ bool capsuleTouchesTriangle(DVec3 a, DVec3 b, double radius, const Vec3 (&v)[3])
          radius * radius;
 }
 
+// Asks for the cache lines of `bytes` at `p` without waiting for them.
+inline void fetchSoon(const void* p, size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+  __builtin_prefetch(c + bytes - 1);
+}
+
 PolyHitList makeHitList(const CollisionData& data, std::vector<CollisionData::Found>& found) {
   if (found.empty()) return PolyHitList{0, nullptr};
   // A query finds its polygons as a few ascending runs (each cell list is in polygon order),
   // so inserting each into place moves little; a long list, from a huge query, is sorted.
   constexpr size_t kInsertionLimit = 256;
+  for (const CollisionData::Found& f : found) fetchSoon(&data.records[f.item], sizeof(PolyHit));
   if (found.size() <= kInsertionLimit) {
     for (size_t i = 1; i < found.size(); ++i) {
       const CollisionData::Found f = found[i];
@@ -129,6 +137,11 @@ void scanSlots(const CollisionData& data, std::initializer_list<SlotRun> runs, i
   }
 
   uint32_t* mark = data.mark.data();
+  for (size_t k = 0; k < passed; ++k) {
+    const uint32_t t = data.items.item(keep[k]);
+    __builtin_prefetch(&mark[t]);
+    tests.fetchSoon(t);
+  }
   const uint32_t stamp = data.stamp;
   size_t kept = 0;
   for (size_t k = 0; k < passed; ++k) {
@@ -210,6 +223,7 @@ struct SphereTests {
     });
   }
   bool refine(const CellLists&, size_t, uint32_t) const { return true; }
+  void fetchSoon(uint32_t item) const { mirage::fetchSoon(&data.prep[item], sizeof(PreparedTriangle)); }
   bool exact(uint32_t item, Vec3* contact) const {
     return preparedSphereTouches(data, item, c, r, contact);
   }
@@ -256,6 +270,10 @@ struct CapsuleTests {
       return Mask4(beyond | apart);
     });
   }
+  void fetchSoon(uint32_t item) const {
+    mirage::fetchSoon(&data.sides[item], sizeof(TriangleSides));
+    mirage::fetchSoon(&data.records[item], sizeof(PolyHit));
+  }
   bool refine(const CellLists& l, size_t i, uint32_t item) const {
     if (!boxCull.reaches(l.box(i))) return false;
     // The segment wholly beyond one side of the triangle, farther than the radius, is
@@ -276,6 +294,59 @@ struct CapsuleTests {
   CapsuleBoxCull boxCull;
   float ax, ay, az, bx, by, bz;
   float reachF, qloX, qloY, qloZ, qhiX, qhiY, qhiZ;
+};
+
+// Rows of cells a query reads, taken a few at a time: the memory of all of them (their slot
+// bounds, then their entries) is asked for before any is scanned, so that on a large stage
+// their cache misses overlap instead of coming one after another.
+template <typename Tests>
+struct RowBatch {
+  static constexpr size_t kRows = 16;
+  struct Row {
+    size_t slot;
+    int x0, x1;
+  };
+
+  RowBatch(const CollisionData& d, int f, const Tests& t) : data(d), frame(f), tests(t) {}
+
+  // Cells x0..x1 of row (y, z): the triangles reaching x0 from the left, then those beginning
+  // in x0..x1, each triangle of the row once.
+  void add(int y, int z, int x0, int x1) {
+    const size_t slot = rowSlot(data, y, z);
+    data.lastQuery.cellsVisited += uint32_t(x1 - x0 + 1);
+    __builtin_prefetch(&data.slotStart[slot + size_t(x0)]);
+    __builtin_prefetch(&data.slotStart[slot + size_t(data.nx) + size_t(x1) + 1]);
+    rows[count++] = {slot, x0, x1};
+    if (count == kRows) flush();
+  }
+
+  void flush() {
+    const size_t nx = size_t(data.nx);
+    for (size_t i = 0; i < count; ++i) {
+      const Row& r = rows[i];
+      fetchRun(data.slotStart[r.slot + r.x0], data.slotStart[r.slot + r.x0 + 1]);
+      fetchRun(data.slotStart[r.slot + nx + r.x0], data.slotStart[r.slot + nx + r.x1 + 1]);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      const Row& r = rows[i];
+      scanSlots(data, {{r.slot + r.x0, r.slot + r.x0}, {r.slot + nx + r.x0, r.slot + nx + r.x1}},
+                frame, tests);
+    }
+    count = 0;
+  }
+
+  void fetchRun(size_t begin, size_t end) const {
+    if (begin == end) return;
+    const CellGroup* g = &data.items.group(begin);
+    const size_t groups = (end - 1) / kRejectGroup - begin / kRejectGroup + 1;
+    fetchSoon(g, groups * sizeof(CellGroup));
+  }
+
+  const CollisionData& data;
+  int frame;
+  const Tests& tests;
+  Row rows[kRows];
+  size_t count = 0;
 };
 
 // The parameter range [t0, t1] of the segment p + t d (t in 0..1) within reach of slice i of
@@ -347,6 +418,7 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
   if (boxesMiss(data, lo, hi)) return PolyHitList{0, nullptr};
   beginQuery(data);
   const SphereTests tests(data, c, r, reach);
+  RowBatch<SphereTests> rows(data, frame, tests);
 
   // Every row of cells along x that the sphere's box overlaps, and in it the cells the
   // sphere reaches: the row's nearest point in y and z leaves a half-width along x.
@@ -360,16 +432,11 @@ PolyHitList querySphere(const CollisionData& data, int frame, Vec3 centre, float
       const double left = reachSq - gy * gy - gz * gz;
       if (left < 0) continue;
       const double halfWidth = std::sqrt(left);
-      const int x0 = collisionCellIndex(data, 0, c.x - halfWidth);
-      const int x1 = collisionCellIndex(data, 0, c.x + halfWidth);
-      // Cells x0..x1 of the row: the triangles reaching x0 from the left, then those
-      // beginning in x0..x1, each triangle of the row once.
-      const size_t slot = rowSlot(data, y, z);
-      data.lastQuery.cellsVisited += uint32_t(x1 - x0 + 1);
-      const size_t nx = size_t(data.nx);
-      scanSlots(data, {{slot + x0, slot + x0}, {slot + nx + x0, slot + nx + x1}}, frame, tests);
+      rows.add(y, z, collisionCellIndex(data, 0, c.x - halfWidth),
+               collisionCellIndex(data, 0, c.x + halfWidth));
     }
   }
+  rows.flush();
   return makeHitList(data, data.found);
 }
 
@@ -389,13 +456,10 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
   if (boxesMiss(data, lo, hi)) return PolyHitList{0, nullptr};
   beginQuery(data);
   const CapsuleTests tests(data, a, b, r, reach, lo, hi);
-  forEachCapsuleRow(data, p, q, reach, [&](int y, int z, int x0, int x1) {
-    // Cells x0..x1 of the row, each triangle of the row once (as the sphere query reads).
-    const size_t slot = rowSlot(data, y, z);
-    data.lastQuery.cellsVisited += uint32_t(x1 - x0 + 1);
-    const size_t nx = size_t(data.nx);
-    scanSlots(data, {{slot + x0, slot + x0}, {slot + nx + x0, slot + nx + x1}}, frame, tests);
-  });
+  RowBatch<CapsuleTests> rows(data, frame, tests);
+  forEachCapsuleRow(data, p, q, reach,
+                    [&](int y, int z, int x0, int x1) { rows.add(y, z, x0, x1); });
+  rows.flush();
   return makeHitList(data, data.found);
 }
 

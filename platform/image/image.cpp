@@ -14,6 +14,7 @@
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
 #include "platform/image/bmp_length.h"
+#include "platform/image/header_size.h"
 #include "platform/image/jpeg_tables.h"
 #include "platform/image/png_chunks.h"
 #include "platform/image/tga_length.h"
@@ -43,6 +44,18 @@ HandleTable<ImageSlot>& images() {
   return table;
 }
 
+// A header may claim any size; past this no texture of the game's is, and decoding it would
+// take gigabytes for a file of a few bytes.
+bool pastTheSizeLimit(int64_t w, int64_t h) {
+  return w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels;
+}
+
+std::string tooLarge(int64_t w, int64_t h) {
+  return "image too large (" + std::to_string(w) + " x " + std::to_string(h) + "; at most " +
+         std::to_string(kMaxImageSide) + " on a side and " + std::to_string(kMaxImagePixels) +
+         " pixels in all)";
+}
+
 }  // namespace
 
 void setImageGpuReleaseHook(void (*hook)(uint32_t texture)) {
@@ -65,19 +78,21 @@ std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::
     if (error) *error = "corrupt PNG: " + pngReason;
     return nullptr;
   }
+  // The decoder's header reader refuses a PNG or JPEG side past its limit as an unknown
+  // type, so their stated size is checked first.
+  int64_t statedW = 0, statedH = 0;
+  if (statedPngOrJpegSize(data, size, &statedW, &statedH) && pastTheSizeLimit(statedW, statedH)) {
+    if (error) *error = tooLarge(statedW, statedH);
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
   const int len = static_cast<int>(size);
   if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
     if (error) *error = std::string("not a readable image (") + stbi_failure_reason() + ")";
     return nullptr;
   }
-  // A header may claim any size; past this no texture of the game's is, and decoding it
-  // would take gigabytes for a file of a few bytes.
-  if (w > kMaxImageSide || h > kMaxImageSide || static_cast<int64_t>(w) * h > kMaxImagePixels) {
-    if (error) {
-      *error = "image too large (" + std::to_string(w) + " x " + std::to_string(h) + "; at most " +
-               std::to_string(kMaxImagePixels) + " pixels)";
-    }
+  if (pastTheSizeLimit(w, h)) {
+    if (error) *error = tooLarge(w, h);
     return nullptr;
   }
   std::string shortReason;

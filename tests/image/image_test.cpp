@@ -1,12 +1,14 @@
 // Image loading (CPU side): the four formats, row order, handles, and refusals.
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/platform_tools.h"
 
@@ -103,6 +105,72 @@ TEST_F(Images, ABmpWithoutItsPixelsIsRefused) {
       decodeImageMemory(reinterpret_cast<const uint8_t*>(whole.data()), whole.size(), &error);
   ASSERT_NE(image, nullptr) << error;
   EXPECT_EQ(image->width, 2);
+}
+
+// A picture past the decoder's limits is refused as too large, with the size its header
+// states, whichever format says so: the decoder itself calls a PNG or JPEG whose side is past
+// its limit an unknown type. The first cases are real small files with their size rewritten.
+TEST_F(Images, APicturePastTheSizeLimitIsTooLargeWithItsSize) {
+  std::vector<uint8_t> rgb(8 * 8 * 3, 200);
+  const std::string png = (dir_ / "small.png").string(), jpg = (dir_ / "small.jpg").string();
+  ASSERT_TRUE(stbi_write_png(png.c_str(), 8, 8, 3, rgb.data(), 8 * 3));
+  ASSERT_TRUE(stbi_write_jpg(jpg.c_str(), 8, 8, 3, rgb.data(), 90));
+  auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  auto putBig = [](std::vector<uint8_t>* b, size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) (*b)[at + i] = uint8_t(v >> (8 * (n - 1 - i)));
+  };
+  // PNG: width and height at 16 and 20. JPEG: the frame header's height and width.
+  auto pngSized = [&](uint32_t w, uint32_t h) {
+    std::vector<uint8_t> b = bytesOf(png);
+    putBig(&b, 16, w, 4), putBig(&b, 20, h, 4);
+    return b;
+  };
+  auto jpgSized = [&](uint32_t w, uint32_t h) {
+    std::vector<uint8_t> b = bytesOf(jpg);
+    size_t sof = 2;
+    while (sof + 1 < b.size() && !(b[sof] == 0xff && b[sof + 1] == 0xc0)) ++sof;
+    putBig(&b, sof + 5, h, 2), putBig(&b, sof + 7, w, 2);
+    return b;
+  };
+  auto tgaSized = [](uint32_t w, uint32_t h) {
+    return std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(w), uint8_t(w >> 8),
+                                uint8_t(h), uint8_t(h >> 8), 32, 8};
+  };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* size;
+  } cases[] = {
+      {"PNG wide", pngSized(20000, 8), "20000 x 8"},
+      {"PNG tall", pngSized(8, 16385), "8 x 16385"},
+      {"PNG of too many pixels", pngSized(5000, 5000), "5000 x 5000"},
+      {"JPEG wide", jpgSized(30000, 8), "30000 x 8"},
+      {"JPEG tall", jpgSized(8, 65535), "8 x 65535"},
+      {"TGA wide", tgaSized(20000, 8), "20000 x 8"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(decodeImageMemory(c.bytes.data(), c.bytes.size(), &error), nullptr) << c.what;
+    EXPECT_EQ(error, std::string("image too large (") + c.size +
+                         "; at most 16384 on a side and 16777216 pixels in all)")
+        << c.what;
+  }
+  // At the limit it is an image, and the rewritten headers were read where the decoder reads.
+  std::vector<uint8_t> row(16384 * 3, 90);
+  const std::string edge = (dir_ / "edge.png").string();
+  ASSERT_TRUE(stbi_write_png(edge.c_str(), 16384, 1, 3, row.data(), 16384 * 3));
+  std::string error;
+  const auto atLimit = decodeImageFile(edge, &error);
+  ASSERT_NE(atLimit, nullptr) << error;
+  EXPECT_EQ(atLimit->width, 16384);
+  int w = 0, h = 0, n = 0;
+  const std::vector<uint8_t> jpegHeader = jpgSized(300, 200);
+  ASSERT_TRUE(stbi_info_from_memory(jpegHeader.data(), int(jpegHeader.size()), &w, &h, &n));
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(h, 200);
 }
 
 TEST_F(Images, BadOrMissingFilesGiveMinusOneAndOneLogLine) {

@@ -20,13 +20,15 @@ const char* const kUsage =
     "                  WxH, or N% of 640x480 (10% to 400%)\n"
     "  --no-marker     no ring under the player's feet\n"
     "  --no-settings   start from the default settings and keep none (the window's place\n"
-    "                  and size, full screen, the ring, the key bindings: see the README)\n"
+    "                  and size, full screen, the ring, the volume and mute, the key\n"
+    "                  bindings: see the README)\n"
     "  --seed S        seed of the random numbers (0..4294967295; default: the clock)\n"
     "  --record FILE   write the seed and every frame's input, for mirage-replay --input\n"
     "  --trace FILE    write the player, the wanderers and the camera after every frame, as\n"
     "                  mirage-replay --trace does\n"
-    "  --mute          start with the sound off (M switches it on and off at any time)\n"
-    "  --volume V      the sound's volume, 0 to 100 (default 100)\n"
+    "  --mute          start with the sound off (M switches it on and off at any time, and\n"
+    "                  the settings keep what M chose)\n"
+    "  --volume V      the sound's volume, 0 to 100 (default: the settings' volume, or 100)\n"
     "  --version       print the version and stop\n"
     "Controls: arrows or W/A/S/D run, Z or Space jump, Shift or C with the arrows turns the\n"
     "camera (so do the mouse with its right button held and the pad's right stick), P or\n"
@@ -57,7 +59,8 @@ int GameCommandLine(int argc, char** argv) {
       });
   app.flag("--version", version);
   app.flag("--mute", mute);
-  app.option("--volume", volume).check(toolcli::wholeNumber(0, 100));
+  toolcli::Option& volumeOption =
+      app.option("--volume", volume).check(toolcli::wholeNumber(0, 100));
   if (const int exit = toolcli::parse(app, kUsage, argc, argv); exit >= 0) return exit;
   if (version) {
     std::printf("mirage %s\n", MIRAGE_VERSION);
@@ -67,7 +70,8 @@ int GameCommandLine(int argc, char** argv) {
   if (noMarker) gGameOptions.marker = false;
   if (noSettings) useSettings(0);
   if (seedOption.given()) setRandomSeed(seed);
-  setMasterVolume(static_cast<float>(volume) / 100.0f);
+  // Chosen here, before the start, they win over the player's settings for this run.
+  if (volumeOption.given()) setMasterVolume(static_cast<float>(volume) / 100.0f);
   if (mute) setSoundMuted(1);
   std::vector<toolcli::NamedFile> files;
   if (!record.empty()) files.push_back({"--record", record, true});

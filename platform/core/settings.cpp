@@ -34,6 +34,8 @@ constexpr SettingRule kSettingRules[] = {
     {"window.height", Kind::Whole, 240, 16384},
     {"window.fullscreen", Kind::Flag, 0, 1},
     {"marker", Kind::Flag, 0, 1},
+    {"volume", Kind::Whole, 0, 100},
+    {"mute", Kind::Flag, 0, 1},
     {"key.up", Kind::KeyName, 0, 0},
     {"key.down", Kind::KeyName, 0, 0},
     {"key.left", Kind::KeyName, 0, 0},

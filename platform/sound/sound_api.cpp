@@ -4,9 +4,13 @@
 #include <emscripten.h>
 #endif
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/core/asset_folders.h"
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
+#include "platform/core/settings.h"
 #include "platform/platform.h"
 #include "platform/sound/mixer.h"
 #include "platform/sound/sound_output.h"
@@ -27,6 +31,10 @@ HandleTable<SoundSlot>& sounds() {
 Mixer gMixer;
 const SoundOutput* gOutput = nullptr;  // open between libInit and libEnd, when there is one
 bool gStarted = false;
+// Set before libInit (the command line's --volume and --mute): for that run they win over the
+// player's settings.
+bool gVolumeChosen = false;
+bool gMuteChosen = false;
 
 #ifdef __EMSCRIPTEN__
 EM_JS(void, tellPageMuted, (bool muted), {
@@ -41,6 +49,17 @@ void tellPageMuted(bool) {}
 void soundStart(bool scriptDevice) {
   soundStop();
   gStarted = true;
+  // Each start takes the volume and the mute the player left (else full and on), where the
+  // command line chose neither.
+  if (!gVolumeChosen) {
+    const char* volume = settingValue("volume");
+    gMixer.master = volume ? clampVolume(static_cast<float>(std::atoi(volume)) / 100.0f) : 1.0f;
+  }
+  if (!gMuteChosen) {
+    const char* mute = settingValue("mute");
+    gMixer.muted = mute && std::strcmp(mute, "1") == 0;
+  }
+  gVolumeChosen = gMuteChosen = false;
 #ifdef __EMSCRIPTEN__
   const SoundOutput& device = webSoundOutput();
 #else
@@ -63,6 +82,13 @@ void soundToggleMute() {
   gMixer.muted = !gMixer.muted;
   logLine("sound %s", gMixer.muted ? "muted" : "on");
   tellPageMuted(gMixer.muted);
+  // The player's choice holds at the next start too.
+  settingStore("mute", gMixer.muted ? "1" : "0");
+  settingsSave();
+}
+
+float soundMasterVolume() {
+  return gMixer.master;
 }
 
 }  // namespace mirage
@@ -121,11 +147,13 @@ int setVoicePan(int voice, float pan) {
 
 int setMasterVolume(float volume) {
   gMixer.master = clampVolume(volume);
+  if (!gStarted) gVolumeChosen = true;
   return 0;
 }
 
 int setSoundMuted(int muted) {
   if (muted != 0 && muted != 1) return -1;
+  if (!gStarted) gMuteChosen = true;
   if (gMixer.muted != (muted == 1)) {
     gMixer.muted = muted == 1;
     tellPageMuted(gMixer.muted);

@@ -28,10 +28,14 @@ void scriptWriteSound(const std::string& path);
 // False when the last sound file could not be opened or written in full.
 bool scriptSoundWritten();
 
-// libInit and libEnd: open the output of the device just opened, and close it.
+// libInit and libEnd: open the output of the device just opened, and close it. At the start
+// the player's settings give the volume and the mute, unless setMasterVolume or setSoundMuted
+// chose them before libInit.
 void soundStart(bool scriptDevice);
 void soundStop();
-// The M key and the page's button.
+// The M key and the page's button; the player's settings keep the choice.
 void soundToggleMute();
+// The volume of everything now, 0..1.
+float soundMasterVolume();
 
 }  // namespace mirage

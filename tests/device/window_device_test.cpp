@@ -10,6 +10,7 @@
 
 #include "platform/device/sdl/sdl_options.h"
 #include "platform/platform.h"
+#include "platform/sound/sound_output.h"
 #include "support/portable.h"
 #include "work_folder.h"
 
@@ -339,6 +340,54 @@ TEST_F(WindowDevice, PausedByPUntilPressedAgainOrEscape) {
     EXPECT_EQ(keyDown(KeyEscape), row.escapeAfter);
     key(row.resume, false);
     EXPECT_EQ(pumpMessages(), 0);
+  }
+}
+
+TEST_F(WindowDevice, MSwitchesTheSoundAndTheSettingsKeepIt) {
+  for (const int muted : {1, 0}) {
+    SCOPED_TRACE(muted);
+    key(SDL_SCANCODE_M, true);
+    EXPECT_EQ(pumpMessages(), 0);
+    key(SDL_SCANCODE_M, false);
+    EXPECT_EQ(soundMuted(), muted);
+    EXPECT_EQ(keyDown(0x32), 0);  // the switch is not a key the game sees
+    EXPECT_STREQ(getSetting("mute"), muted ? "1" : "0");
+    EXPECT_NE(folder_.read("mirage/settings.ini").find(muted ? "mute = 1\n" : "mute = 0\n"),
+              std::string::npos)
+        << folder_.read("mirage/settings.ini");
+  }
+}
+
+// Each start takes the volume and the mute from the player's settings, unless they were chosen
+// before libInit (the command line's --volume and --mute), which holds for that run only.
+TEST(WindowDeviceStart, VolumeAndMuteFromTheSettingsUnlessChosenBeforeTheStart) {
+  struct Row {
+    const char* file;
+    float volumeBefore;  // < 0: not chosen
+    int muteBefore;      // < 0: not chosen
+    float volume;
+    int muted;
+  } rows[] = {
+      {"", -1, -1, 1.0f, 0},
+      {"volume = 40\nmute = 1\n", -1, -1, 0.4f, 1},
+      {"volume = 40\nmute = 1\n", 0.9f, 0, 0.9f, 0},
+      {"volume = 0\nmute = 0\n", -1, 1, 0.0f, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    WorkFolder folder;
+    std::filesystem::create_directories(std::filesystem::path(folder.path()) / "mirage");
+    std::ofstream(std::filesystem::path(folder.path()) / "mirage" / "settings.ini") << row.file;
+    mirage::setSdlOptions(mirage::SdlOptions{false, true});
+    if (row.volumeBefore >= 0) setMasterVolume(row.volumeBefore);
+    if (row.muteBefore >= 0) setSoundMuted(row.muteBefore);
+    ASSERT_EQ(libInit(), 0);
+    EXPECT_FLOAT_EQ(mirage::soundMasterVolume(), row.volume);
+    EXPECT_EQ(soundMuted(), row.muted);
+    EXPECT_EQ(libEnd(), 0);
+    // What was chosen for the run is not written over the player's own choice.
+    EXPECT_NE(folder.read("mirage/settings.ini").find(row.file), std::string::npos)
+        << folder.read("mirage/settings.ini");
   }
 }
 

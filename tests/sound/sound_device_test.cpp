@@ -24,11 +24,25 @@ class SoundDevice : public testsupport::TempFolderTest {
       if (entry.path().filename() != "Log.txt") fs::copy_file(entry.path(), dir_ / entry.path().filename());
   }
 
-  // The game for about three seconds under Xvfb, then the terminate signal (a quit).
-  testsupport::ToolRun game(const std::string& environment) {
-    return testsupport::runTool("cd " + dir_.string() + " && env -u SDL_VIDEODRIVER " + environment +
+  // The game for about three seconds under Xvfb, then the terminate signal (a quit). The
+  // player's settings are the test's own (under config/).
+  testsupport::ToolRun game(const std::string& environment, const std::string& args = "") {
+    return testsupport::runTool("cd " + dir_.string() + " && env -u SDL_VIDEODRIVER XDG_CONFIG_HOME=" +
+                                (dir_ / "config").string() + " " + environment +
                                 " xvfb-run -a -s '-screen 0 800x600x24' timeout --preserve-status -s TERM 3 " +
-                                MIRAGE_BINARY_DIR + "/game/mirage");
+                                MIRAGE_BINARY_DIR + "/game/mirage " + args);
+  }
+
+  // How many 16-bit samples of the disk driver's file are well above silence.
+  static int loudSamples(const fs::path& raw) {
+    const std::string bytes = testsupport::readFile(raw);
+    int loud = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                             static_cast<uint8_t>(bytes[i + 1]) << 8);
+      loud += v > 500 || v < -500;
+    }
+    return loud;
   }
 };
 
@@ -41,15 +55,38 @@ TEST_F(SoundDevice, TheDiskDriverGetsTheGamesSound) {
   const std::string log = testsupport::readFile(dir_ / "Log.txt");
   EXPECT_NE(log.find("sound: disk audio, 48 kHz stereo"), std::string::npos) << log;
   // 16-bit stereo at 48 kHz: the yard's wind is playing from the first step.
-  const std::string bytes = testsupport::readFile(raw);
-  ASSERT_GT(bytes.size(), 48000u) << "less than a quarter second of sound";
-  int loud = 0;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                           static_cast<uint8_t>(bytes[i + 1]) << 8);
-    loud += v > 500 || v < -500;
+  ASSERT_GT(fs::file_size(raw), 48000u) << "less than a quarter second of sound";
+  EXPECT_GT(loudSamples(raw), 1000) << "the disk driver got silence";
+}
+
+// The volume and the mute the player's settings keep are what the device plays, unless the
+// command line says otherwise for the run.
+TEST_F(SoundDevice, TheSettingsVolumeAndMuteUnlessTheCommandLineSaysOtherwise) {
+  if (testsupport::kWindows) GTEST_SKIP() << "SDL's disk driver and Xvfb are the Linux build's";
+  struct Row {
+    const char* settings;
+    const char* args;
+    bool heard;
+  } rows[] = {
+      {"volume = 0\n", "", false},
+      {"volume = 0\n", "--volume 80", true},
+      {"mute = 1\n", "", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.settings) + row.args);
+    fs::create_directories(dir_ / "config" / "mirage");
+    write("config/mirage/settings.ini", row.settings);
+    const fs::path raw = dir_ / "sound.raw";
+    fs::remove(raw);
+    const testsupport::ToolRun run =
+        game("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string(), row.args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_GT(fs::file_size(raw), 48000u) << "less than a quarter second of sound";
+    if (row.heard)
+      EXPECT_GT(loudSamples(raw), 1000) << "the disk driver got silence";
+    else
+      EXPECT_EQ(loudSamples(raw), 0);
   }
-  EXPECT_GT(loud, 1000) << "the disk driver got silence";
 }
 
 TEST_F(SoundDevice, WithoutARealDeviceTheGameRunsSilent) {

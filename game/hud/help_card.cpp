@@ -1,5 +1,8 @@
 #include "game/hud/help_card.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "game/game.h"
 #include "platform/platform.h"
 
@@ -7,21 +10,85 @@ HelpCard gHelpCard;
 
 namespace {
 
-// The controls, as the README's table has them; the first line is the title.
-const char* const kLines[] = {
-    "How to play",
-    "Run          arrows, W A S D, keypad 8 4 6 2, pad stick",
-    "Jump         Z, Space, pad button 1 (A)",
-    "Turn camera  Shift or C held with the arrows, pad button 3 (X)",
-    "             held, the mouse with its right button, right stick",
-    "Pause        P, the pad's Start",
-    "Sound        M (off and on)",
-    "Full screen  F11, Alt+Enter",
-    "Frame rate   F3",
-    "This card    F1 or H",
-    "Quit         Escape",
+// A default key of the card: what it shows, and the keys it stands for by their documented
+// names (all of them unbound, or it is left off).
+struct DefaultKeys {
+  const char* shown;
+  const char* keys[4];
 };
-constexpr int kLineCount = sizeof kLines / sizeof kLines[0];
+
+// Whether any key.* setting binds the key (by its documented name, as settings keep it).
+bool Bound(const char* name) {
+  static const char* const kActions[] = {"key.up",   "key.down", "key.left",
+                                         "key.right", "key.jump", "key.camera"};
+  for (const char* action : kActions) {
+    const char* value = getSetting(action);
+    if (value && std::strcmp(value, name) == 0) return true;
+  }
+  return false;
+}
+
+// Appends text to a line, cut at its end.
+void Append(char* line, const char* text) {
+  const size_t used = std::strlen(line);
+  std::snprintf(line + used, HelpCardLineLength - used, "%s", text);
+}
+
+// Appends ", " between the keys of a line (not before the first).
+void Separate(char* line, size_t start) {
+  if (std::strlen(line) > start) Append(line, ", ");
+}
+
+// Appends the default keys the player has not bound elsewhere, joined by `joint`.
+void AppendDefaults(char* line, size_t start, const DefaultKeys* keys, int count,
+                    const char* joint) {
+  bool first = std::strlen(line) == start;
+  for (int i = 0; i < count; ++i) {
+    bool free = true;
+    for (const char* key : keys[i].keys)
+      if (key && Bound(key)) free = false;
+    if (!free) continue;
+    if (!first) Append(line, joint);
+    Append(line, keys[i].shown);
+    first = false;
+  }
+}
+
+// The player's keys for running: "I J K L" when all four are bound (in the order of W A S D),
+// else each with its direction.
+void AppendRunKeys(char* line) {
+  const char* up = getSetting("key.up");
+  const char* left = getSetting("key.left");
+  const char* down = getSetting("key.down");
+  const char* right = getSetting("key.right");
+  const char* const names[4] = {"up", "left", "down", "right"};
+  const char* const keys[4] = {up, left, down, right};
+  if (up && left && down && right) {
+    for (int i = 0; i < 4; ++i) {
+      if (i > 0) Append(line, " ");
+      Append(line, keys[i]);
+    }
+    return;
+  }
+  const size_t start = std::strlen(line);
+  for (int i = 0; i < 4; ++i) {
+    if (!keys[i]) continue;
+    Separate(line, start);
+    const size_t used = std::strlen(line);
+    std::snprintf(line + used, HelpCardLineLength - used, "%s for %s", keys[i], names[i]);
+  }
+}
+
+constexpr DefaultKeys kRunKeys[] = {
+    {"arrows", {"Up", "Down", "Left", "Right"}},
+    {"W A S D", {"W", "A", "S", "D"}},
+    {"keypad 8 4 6 2", {"Keypad8", "Keypad4", "Keypad6", "Keypad2"}},
+};
+constexpr DefaultKeys kJumpKeys[] = {{"Z", {"Z"}}, {"Space", {"Space"}}};
+constexpr DefaultKeys kCameraKeys[] = {{"Shift", {"LeftShift"}}, {"C", {"C"}}};
+constexpr DefaultKeys kCardKeys[] = {{"F1", {}}, {"H", {"H"}}};
+
+constexpr int kLabel = 13;  // the column the keys start at
 
 constexpr uint32_t kMoveBits = PadDown | PadLeft | PadRight | PadUp | PadJump;
 
@@ -29,7 +96,45 @@ int Alpha(int full, float opacity) {
   return static_cast<int>(full * opacity + 0.5f);
 }
 
+// Starts a line with its label in a column of its own.
+char* Label(HelpCard* card, int line, const char* label) {
+  char* text = card->lines[line];
+  std::snprintf(text, HelpCardLineLength, "%-*s", kLabel, label);
+  return text;
+}
+
 }  // namespace
+
+void HelpCardWriteKeys(HelpCard* card) {
+  std::snprintf(card->lines[0], HelpCardLineLength, "How to play");
+
+  char* run = Label(card, 1, "Run");
+  AppendRunKeys(run);
+  AppendDefaults(run, kLabel, kRunKeys, 3, ", ");
+  Separate(run, kLabel);
+  Append(run, "pad stick");
+
+  char* jump = Label(card, 2, "Jump");
+  if (const char* key = getSetting("key.jump")) Append(jump, key);
+  AppendDefaults(jump, kLabel, kJumpKeys, 2, ", ");
+  Separate(jump, kLabel);
+  Append(jump, "pad button 1 (A)");
+
+  char* camera = Label(card, 3, "Turn camera");
+  if (const char* key = getSetting("key.camera")) Append(camera, key);
+  AppendDefaults(camera, kLabel, kCameraKeys, 2, " or ");
+  Append(camera, " held with the arrows, pad button 3 (X)");
+  std::snprintf(card->lines[4], HelpCardLineLength, "%-*s%s", kLabel, "",
+                "held, the mouse with its right button, right stick");
+
+  Append(Label(card, 5, "Pause"), "P, the pad's Start");
+  Append(Label(card, 6, "Sound"), "M (off and on)");
+  Append(Label(card, 7, "Full screen"), "F11, Alt+Enter");
+  Append(Label(card, 8, "Frame rate"), "F3");
+  char* again = Label(card, 9, "This card");
+  AppendDefaults(again, kLabel, kCardKeys, 2, " or ");
+  Append(Label(card, 10, "Quit"), "Escape");
+}
 
 void HelpCardShow(HelpCard* card) {
   card->shownFrames = 0;
@@ -71,7 +176,7 @@ void HelpCardDraw(const HelpCard* card) {
   int widest = 0, lineHeight = 0;
   for (int tries = 0; tries < 2; ++tries) {
     widest = 0;
-    for (const char* line : kLines) {
+    for (const char* line : card->lines) {
       int w = 0;
       if (measureText(line, size, &w, &lineHeight) < 0) return;
       if (w > widest) widest = w;
@@ -82,14 +187,14 @@ void HelpCardDraw(const HelpCard* card) {
   const int step = lineHeight * 3 / 2;
   const int margin = lineHeight;
   const int cardWidth = widest + 2 * margin;
-  const int cardHeight = step * kLineCount - (step - lineHeight) + 2 * margin;
+  const int cardHeight = step * HelpCardLines - (step - lineHeight) + 2 * margin;
   const int left = (width - cardWidth) / 2;
   const int top = (height - cardHeight) / 2;
   const TargetRect box{left, top, left + cardWidth, top + cardHeight};
   fillRect(&box, packColor(10, 14, 28, Alpha(190, opacity)));
-  for (int i = 0; i < kLineCount; ++i) {
+  for (int i = 0; i < HelpCardLines; ++i) {
     const Color32 colour = i == 0 ? packColor(255, 210, 60, Alpha(255, opacity))
                                   : packColor(235, 235, 235, Alpha(255, opacity));
-    drawText(left + margin, top + margin + i * step, kLines[i], colour, size);
+    drawText(left + margin, top + margin + i * step, card->lines[i], colour, size);
   }
 }

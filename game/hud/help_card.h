@@ -7,14 +7,23 @@
 constexpr int HelpCardFrames = 600;    // shown at most 10 s (60 frames a second) unasked
 constexpr int HelpCardFadeFrames = 30;  // then fades over half a second
 
+constexpr int HelpCardLines = 11;
+constexpr int HelpCardLineLength = 120;
+
 struct HelpCard {
   int32_t shownFrames;  // frames since it was last shown
   int32_t fadeFrames;   // frames of fading so far; -1 while it is fully shown
   bool keyHeld;         // F1 or H held at the last look
+  // The card's text; the first line is the title.
+  char lines[HelpCardLines][HelpCardLineLength];
 };
 
 extern HelpCard gHelpCard;
 
+// Writes the card's lines with the player's own keys (the key.* settings) beside the default
+// ones; a default key that the player has bound to something else is left off, since it no
+// longer does what the card would say. Once the platform is open.
+void HelpCardWriteKeys(HelpCard* card);
 // Shows the card (at start-up).
 void HelpCardShow(HelpCard* card);
 // One frame of it: fades once the player moves or jumps, or after HelpCardFrames; F1 or H

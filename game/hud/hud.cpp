@@ -6,6 +6,7 @@
 
 void HudStart() {
   loadFont("Font.tga");
+  HelpCardWriteKeys(&gHelpCard);
   HelpCardShow(&gHelpCard);
 }
 

@@ -90,6 +90,12 @@ std::string problemWith(const SettingRule& setting, const std::string& value) {
   return "unknown kind";
 }
 
+// A value as it is kept: a key by its documented name, the rest as given.
+std::string asKept(const SettingRule& setting, const std::string& value) {
+  if (setting.kind == Kind::KeyName) return keyNameOf(keyByName(value));
+  return value;
+}
+
 #ifndef __EMSCRIPTEN__
 std::filesystem::path configFolder() {
 #ifdef _WIN32
@@ -231,7 +237,7 @@ void settingsParse(const std::string& text, const char* where) {
               problem.c_str());
       continue;
     }
-    store().values[name] = value;
+    store().values[name] = asKept(*setting, value);
   }
 }
 
@@ -245,8 +251,9 @@ bool settingStore(const char* name, const std::string& value) {
   const SettingRule* setting = name ? settingRuleOf(name) : nullptr;
   if (!setting || !problemWith(*setting, value).empty()) return false;
   std::string& kept = store().values[name];
-  if (kept != value) store().changed = true;
-  kept = value;
+  const std::string canonical = asKept(*setting, value);
+  if (kept != canonical) store().changed = true;
+  kept = canonical;
   return true;
 }
 

@@ -19,7 +19,8 @@ void settingsParse(const std::string& text, const char* where);
 // The value kept for the setting, or null when there is none.
 const char* settingValue(const char* name);
 // Keeps a value; false (and nothing kept) when the name is unknown or the value is not one it
-// may have. settingsSave writes the file when something has changed since it was read.
+// may have. A key is kept by its documented name, however the file spelled it ("keypad0" is
+// kept as "Keypad0"), so what the game shows of it is the name the documentation gives. settingsSave writes the file when something has changed since it was read.
 bool settingStore(const char* name, const std::string& value);
 void settingsSave();
 // Forgets every value, writing nothing.
@@ -30,5 +31,7 @@ std::string settingsPath();
 // A key by its documented name ("Up", "LeftShift", "J", "Keypad8", ...): its DirectInput scan
 // code, or 0 for a name that is none. Names are matched without regard to case.
 int keyByName(const std::string& name);
+// The documented name of a key by its scan code ("Keypad0"), or null when it has none.
+const char* keyNameOf(int code);
 
 }  // namespace mirage

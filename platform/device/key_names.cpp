@@ -54,4 +54,10 @@ int keyByName(const std::string& name) {
   return 0;
 }
 
+const char* keyNameOf(int code) {
+  for (const KeyName& k : kKeys)
+    if (k.code == code) return k.name;
+  return nullptr;
+}
+
 }  // namespace mirage

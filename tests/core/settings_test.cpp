@@ -57,7 +57,8 @@ TEST_F(Settings, EachDamagedLineIsNamedAndLeftOutTheRestKept) {
   const Case cases[] = {
       {"window.width = 1024", "", "window.width", "1024"},
       {"  marker=0   # no ring", "", "marker", "0"},
-      {"key.jump = j", "", "key.jump", "j"},
+      {"key.jump = j", "", "key.jump", "J"},
+      {"key.camera = KEYPAD0", "", "key.camera", "Keypad0"},
       {"; a comment", "", "window.height", nullptr},
       {"window.height", "line 1: 'window.height' is not 'name = value', left out", "window.height",
        nullptr},

@@ -41,12 +41,18 @@ struct SdlState {
   // whole picture then): the picture is shown when the next one starts instead, so the steps
   // in between run while it is drawn.
   bool showWhenNextDrawn = false;
-  // Where the window was asked to be at open, and how far from it the window manager put it
-  // (one that places the frame, not the drawing area, shifts it by the title bar), measured a
-  // few frames later so that the place kept is the one asked for again.
+  // Where the window was asked to be at open, and how far from it the window manager put it.
+  // One that puts its frame where the drawing area was asked for (and tells no frame size)
+  // leaves the drawing area a title bar lower: once the window manager has stopped moving the
+  // window, the device measures that shift and moves the window back by it, once; what shift
+  // is left then is left out of the place kept, so the window comes back where it was. The
+  // measure is taken by the clock, in the background wait too: a window manager that gives
+  // the focus to the window under the pointer may leave the game waiting from the start.
   int placedX = 0, placedY = 0;
   int placeShiftX = 0, placeShiftY = 0;
-  int framesToMeasure = 0;
+  std::chrono::steady_clock::time_point measurePlaceAt{};  // none pending when never set
+  bool measurePending = false;
+  bool placeCorrected = false;
   // No window manager runs on the window's X server (a bare X server): nothing places the
   // window but the device, and only the X server knows the window's real size.
   bool bareX = false;
@@ -56,6 +62,9 @@ struct SdlState {
   int picturesThisSecond = 0;
   int stepsThisSecond = 0;
 };
+
+// How long after the window manager's last move at the start the window's place is measured.
+constexpr std::chrono::milliseconds kPlaceSettles{400};
 
 SdlState* gSdl = nullptr;
 SdlOptions gOptions;
@@ -132,7 +141,8 @@ void placeAsLeft(SdlState* s) {
     s->placedY = wholeSetting("window.y", 0);
     s->windowed.x = s->placedX;
     s->windowed.y = s->placedY;
-    s->framesToMeasure = 20;
+    s->measurePending = true;
+    s->measurePlaceAt = std::chrono::steady_clock::now() + kPlaceSettles;
     SDL_SetWindowPosition(window, s->placedX, s->placedY);
   }
   bool full = gOptions.fullscreen;
@@ -305,6 +315,9 @@ void handle(SdlState* s, const SDL_Event& e) {
         s->stepsThisSecond = 0;
       }
       if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) choosePacing(s);
+      // The window manager is still placing the window: measure once it is done.
+      if (e.window.event == SDL_WINDOWEVENT_MOVED && s->measurePending)
+        s->measurePlaceAt = std::chrono::steady_clock::now() + kPlaceSettles;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -328,6 +341,41 @@ void handle(SdlState* s, const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// The window's place measured once the window manager has done with it (see SdlState).
+void measurePlace(SdlState* s) {
+  if (!s->measurePending || std::chrono::steady_clock::now() < s->measurePlaceAt) return;
+  s->measurePending = false;
+  if ((SDL_GetWindowFlags(s->window.window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(s->window.window, &x, &y);
+  s->placeShiftX = x - s->placedX;
+  s->placeShiftY = y - s->placedY;
+  const bool asked = s->placeShiftX == 0 && s->placeShiftY == 0;
+  if (asked || s->placeCorrected) {
+    if (asked)
+      logLine("window at %d, %d, where it was left", x, y);
+    else
+      logLine("window at %d, %d: the window manager keeps it %d, %d from where it was left", x,
+              y, s->placeShiftX, s->placeShiftY);
+    return;
+  }
+  s->placeCorrected = true;
+  logLine("the window manager put the window %d, %d from the place asked; moved back by it",
+          s->placeShiftX, s->placeShiftY);
+  SDL_SetWindowPosition(s->window.window, s->placedX - s->placeShiftX,
+                        s->placedY - s->placeShiftY);
+  s->measurePending = true;
+  s->measurePlaceAt = std::chrono::steady_clock::now() + kPlaceSettles;
+}
+
+// How long the background wait may sleep before the place is to be measured (-1: no limit).
+int millisecondsToMeasure(const SdlState* s) {
+  if (!s->measurePending) return -1;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      s->measurePlaceAt - std::chrono::steady_clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
 }
 
 const char* noticeOf(const SdlState* s) {
@@ -355,12 +403,16 @@ bool sdlPump() {
   // marker SDL leaves in the queue after a wait, which would hold a close back by a frame.
   SDL_PumpEvents();
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(s, e);
+  measurePlace(s);
   // In the background or paused the game stands still: wait here until it may go on, with
   // the last picture dimmed and the reason on it, drawn again whenever the window changes.
   if (!s->closed && (!s->focused || s->paused)) {
     showNotice(s);
     while (!s->closed && (!s->focused || s->paused)) {
-      if (!SDL_WaitEvent(&e)) continue;
+      const int limit = millisecondsToMeasure(s);
+      const bool got = limit < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, limit) != 0;
+      measurePlace(s);
+      if (!got) continue;
       handle(s, e);
       if (e.type == SDL_WINDOWEVENT || e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN)
         showNotice(s);
@@ -402,13 +454,6 @@ void swapWaitingPicture() {
 
 void sdlPresent() {
   SdlState* s = gSdl;
-  if (s->framesToMeasure > 0 && --s->framesToMeasure == 0 &&
-      (SDL_GetWindowFlags(s->window.window) & SDL_WINDOW_FULLSCREEN) == 0) {
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(s->window.window, &x, &y);
-    s->placeShiftX = x - s->placedX;
-    s->placeShiftY = y - s->placedY;
-  }
   // A step left undrawn to catch up with the clock has nothing to show: no swap.
   const bool drawn = !gfxFrameUndrawn();
   FramePacer::Clock::duration swapTook{};

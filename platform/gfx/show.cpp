@@ -63,10 +63,17 @@ void gfxShowNotice(int windowWidth, int windowHeight, const char* line) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   overlayFill(windowWidth, windowHeight, TargetRect{0, 0, windowWidth, windowHeight},
               packColor(0, 0, 0, 150));
-  // A line a twentieth of the height, in the window's own pixels.
-  const int size = windowHeight / 20;
+  // A line a twentieth of the height, in the window's own pixels, smaller where that would not
+  // fit across (a phone held upright).
+  int size = windowHeight / 20;
   int width = 0, height = 0;
-  if (overlayMeasure(line, size, &width, &height)) {
+  bool measured = overlayMeasure(line, size, &width, &height);
+  for (int was = 0; measured && width > windowWidth && height != was;) {
+    was = height;
+    size = height - 1;  // the next smaller multiple of the font's cell; the cell itself at least
+    measured = overlayMeasure(line, size, &width, &height);
+  }
+  if (measured) {
     // On a darker band of its own, so that it reads over whatever the picture holds there.
     const int top = (windowHeight - height) / 2;
     overlayFill(windowWidth, windowHeight, TargetRect{0, top - height, windowWidth, top + 2 * height},

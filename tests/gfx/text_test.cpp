@@ -1,6 +1,7 @@
 // Text and flat rectangles over the picture: every character inks, sharp at every size, the
 // replacement glyph for what the font lacks, long lines cut off, rectangles blended.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "gfx_support.h"
@@ -176,6 +177,28 @@ TEST_F(Text, TheStandingStillNoticeDimsThePictureAndSaysWhy) {
   EXPECT_EQ(whiteOutsideMiddle, 0);
   // The back buffer itself is left as it was, for the picture after the pause.
   EXPECT_EQ(readTarget().at(10, 10).r, 200);
+}
+
+// A window narrower than the line at its usual size (a phone held upright): the line is drawn
+// smaller, whole and centred, instead of cut off at both sides.
+TEST_F(Text, ANoticeTooWideForTheWindowIsDrawnSmallerAndWhole) {
+  const TargetRect all{0, 0, 640, 480};
+  fillRect(&all, packColor(200, 200, 200, 255));
+  mirage::gfxShowNotice(300, 480, "Paused - Escape again to end, P to go on");
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(mirage::readFramebuffer(0, 640, 480, &rgba));
+  Picture shown{640, 480, rgba};
+  int left = 640, right = -1;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (shown.at(x, y).r == 255 && shown.at(x, y).b == 255) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(right, 0) << "no line drawn";
+  EXPECT_LT(right, 300);
+  EXPECT_GT(left, 10) << "cut off at the left";
+  EXPECT_LT(std::abs((left - 0) - (299 - right)), 12) << "not centred: " << left << ".." << right;
 }
 
 TEST_F(Text, TheCornerLineGoesIntoTheBackBufferWhateverTheTarget) {

@@ -60,25 +60,28 @@
   }
 
   // The game's state as the page shows it: 'loading', 'running', 'paused' (P), 'escape' (the
-  // first Escape), 'lost' (the picture's context), 'ended'.
+  // first Escape), 'lost' (the picture's context), 'ended'. Paused or unfocused, the game says
+  // so in its own picture (the last one dimmed, and what to do), so the overlay stays away and
+  // the status line below says it for screen readers; the overlay is for what the picture
+  // cannot say: a lost picture, and the game ended with its Play again.
   var state = 'loading';
   function showState() {
     if (page.failed()) return;
     var focused = document.activeElement === canvas;
     var touch = window.matchMedia('(pointer: coarse)').matches;
     if (state === 'running' && !focused) {
-      showOverlay(touch ? 'The game stands still. Tap the picture to play.'
-                        : 'The game stands still. Click the picture to play.');
-      page.setStatus('Waiting for the picture to be clicked.');
+      showOverlay(null);
+      page.setStatus(touch ? 'The game stands still: tap the picture to play.'
+                           : 'The game stands still: click the picture to play.');
     } else if (state === 'running') {
       showOverlay(null);
       page.setStatus('Running.');
     } else if (state === 'paused') {
-      showOverlay('Paused. Press P (or the pad\'s Start) to go on.');
-      page.setStatus('Paused.');
+      showOverlay(null);
+      page.setStatus('Paused: P (or the pad\'s Start) goes on.');
     } else if (state === 'escape') {
-      showOverlay('Paused. Escape again to end, P to go on.');
-      page.setStatus('Paused.');
+      showOverlay(null);
+      page.setStatus('Paused: Escape again ends the game, P goes on.');
     } else if (state === 'lost') {
       showOverlay('The picture was lost (the browser took the graphics back). The game stands ' +
                   'still until it comes back.');

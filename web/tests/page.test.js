@@ -1,6 +1,7 @@
 // The game's page in headless Chromium: it loads and draws, the keyboard moves the player, a
-// hidden page or an unfocused canvas stands the game still, and a missing or damaged file or a browser
-// without WebGL 2 gives a message in the page. Frames are counted, never timed: SwiftShader
+// hidden page or an unfocused canvas stands the game still (and says so in the picture), and a
+// missing or damaged file or a browser without WebGL 2 gives a message in the page. Frames are
+// counted, never timed: SwiftShader
 // draws slowly here.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -41,6 +42,39 @@ async function hold(page, key, frames) {
   await page.keyboard.down(key);
   await web.waitFrames(page, frames);
   await page.keyboard.up(key);
+}
+
+// The notice the game draws into its own picture while it stands still: its white line (the
+// picture under it is dimmed, so nothing else there is white) and how wide it is, in canvas
+// pixels. Glyphs are all one width, so the width tells the notices apart by their length.
+function notice(page) {
+  return page.evaluate(() => {
+    const copy = document.createElement('canvas');
+    copy.width = Module.canvas.width;
+    copy.height = Module.canvas.height;
+    const g = copy.getContext('2d');
+    g.drawImage(Module.canvas, 0, 0);
+    const { data } = g.getImageData(0, 0, copy.width, copy.height);
+    let white = 0, left = copy.width, right = -1, sum = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      sum += data[i] + data[i + 1] + data[i + 2];
+      if (data[i] < 250 || data[i + 1] < 250 || data[i + 2] < 250) continue;
+      white++;
+      const x = (i / 4) % copy.width;
+      left = Math.min(left, x);
+      right = Math.max(right, x);
+    }
+    return { white, width: right < 0 ? 0 : right - left + 1, mean: sum / (data.length / 4) };
+  });
+}
+
+// The game stands still with the notice in its picture, none of the page's own over it.
+async function saysInThePicture(page) {
+  await web.sleep(300);  // the notice is drawn when the wait begins
+  const shown = await notice(page);
+  assert.ok(shown.white > 100, `no notice in the picture (${shown.white} white pixels)`);
+  assert.equal(await page.$eval('#paused', (e) => e.hidden), true, 'the page\'s overlay is over the picture');
+  return shown;
 }
 
 // No frame is shown for a while (the game stands still).
@@ -184,8 +218,9 @@ describe('the page', () => {
       setTimeout(() => { testPad.buttons[i].pressed = false; }, 400);
     }, b);
     await press(9);
-    await page.waitForFunction(() => !document.getElementById('paused').hidden, { polling: 50 });
+    await page.waitForFunction(() => /^Paused/.test(document.getElementById('status').textContent), { polling: 50 });
     assert.ok(await standsStill(page), 'frames went on while paused by Start');
+    await saysInThePicture(page);
     await press(9);
     await web.waitFrames(page, 3);
     await page.close();
@@ -220,12 +255,15 @@ describe('the page', () => {
     await web.waitFrames(page, 2);
     assert.notEqual((await web.state(page))['cam.yaw'], yaw);
 
+    const running = await notice(page);
     await page.keyboard.press('KeyP');
-    await page.waitForFunction(() => !document.getElementById('paused').hidden, { polling: 50 });
+    await page.waitForFunction(() => /^Paused/.test(document.getElementById('status').textContent), { polling: 50 });
     assert.ok(await standsStill(page), 'frames went on while paused');
+    const paused = await saysInThePicture(page);
+    assert.ok(paused.mean < running.mean * 0.7, `not dimmed: ${paused.mean} against ${running.mean}`);
     await page.keyboard.press('KeyP');
     await web.waitFrames(page, 3);
-    assert.equal(await page.$eval('#paused', (e) => e.hidden), true);
+    assert.equal(await page.$eval('#status', (e) => e.textContent), 'Running.');
     assert.deepEqual(pageErrors, []);
     await page.close();
   });
@@ -237,11 +275,20 @@ describe('the page', () => {
     await web.waitFrames(page, 20);
     const first = await page.evaluate(() => Module.mirageTraceLog.slice());
 
+    // P's pause and Escape's say different things: Escape's tells that Escape again ends.
+    await page.keyboard.press('KeyP');
+    await page.waitForFunction(() => /^Paused: P/.test(document.getElementById('status').textContent), { polling: 50 });
+    const byP = await saysInThePicture(page);
+    await page.keyboard.press('KeyP');
+    await web.waitFrames(page, 2);
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => /Escape again to end/.test(document.getElementById('paused').textContent)
-      && !document.getElementById('paused').hidden, { polling: 50 });
-    assert.equal(await page.$eval('#status', (e) => e.textContent), 'Paused.');
+    await page.waitForFunction(() => /Escape again ends/.test(document.getElementById('status').textContent),
+      { polling: 50 });
     assert.ok(await standsStill(page), 'frames went on in the pause of Escape');
+    const byEscape = await saysInThePicture(page);
+    // "Paused - P to go on" is 19 characters, "Paused - Escape again to end, P to go on" 40.
+    const ratio = byEscape.width / byP.width;
+    assert.ok(Math.abs(ratio - 40 / 19) < 0.15, `the notices' widths ${byEscape.width} and ${byP.width}`);
 
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => document.getElementById('status').textContent === 'The game has ended.',
@@ -329,10 +376,20 @@ describe('the page', () => {
 
     await page.evaluate(() => Module.canvas.blur());
     assert.ok(await standsStill(page), 'frames went on while the canvas had no focus');
-    assert.equal(await page.$eval('#paused', (e) => e.hidden), false);
-    await page.click('#paused');
+    const unfocused = await saysInThePicture(page);
+    assert.match(await page.$eval('#status', (e) => e.textContent), /click the picture to play/);
+    await page.click('#canvas');
     await web.waitFrames(page, 5);
-    assert.equal(await page.$eval('#paused', (e) => e.hidden), true);
+    assert.equal(await page.$eval('#status', (e) => e.textContent), 'Running.');
+    // "Click to play", 13 characters of the same font as P's 19.
+    await page.keyboard.press('KeyP');
+    await page.waitForFunction(() => /^Paused/.test(document.getElementById('status').textContent), { polling: 50 });
+    const byP = await saysInThePicture(page);
+    const ratio = unfocused.width / byP.width;
+    assert.ok(Math.abs(ratio - 13 / 19) < 0.1, `the notices' widths ${unfocused.width} and ${byP.width}`);
+    await page.keyboard.press('KeyP');
+    await web.waitFrames(page, 3);
+    assert.equal((await notice(page)).white < unfocused.white / 4, true, 'the notice stayed after the game went on');
     assert.deepEqual(pageErrors, []);
     await page.close();
   });

@@ -122,6 +122,11 @@ EM_JS(void, tellPageContextRestored, (), {
   if (typeof Module.onContextRestored === 'function') Module.onContextRestored();
 });
 
+// A phone or a tablet: the picture is tapped, not clicked.
+EM_JS(int, pageIsTouchFirst, (), {
+  return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
+});
+
 EM_JS(void, tellPagePaused, (bool paused, bool escape), {
   if (typeof Module.onPause === 'function') Module.onPause(!!paused, !!escape);
 });
@@ -384,15 +389,22 @@ void lookAtStart() {
   gWeb.startHeld = start;
 }
 
+// What the canvas says while the game stands still.
+const char* noticeNow() {
+  if (!pageIsActive()) return pageIsTouchFirst() ? "Tap to play" : "Click to play";
+  return gWeb.escapePaused ? "Paused - Escape again to end, P to go on" : "Paused - P to go on";
+}
+
 bool webPump() {
   // Key, mouse and pad events have already been handled: the browser delivers them while the
   // game waits in present. In the background or paused the game stands still: wait here.
   lookAtStart();
   const char* shown = nullptr;  // the notice in the canvas now
   while (!pageIsActive() || gWeb.paused) {
-    // The last picture dimmed, with why the game stands still; the browser shows it while the
-    // game waits.
-    const char* notice = pageIsActive() ? "Paused - P to go on" : "Click to play";
+    // The last picture dimmed, with why the game stands still and what goes on; the browser
+    // shows it while the game waits. It is the page's only notice of these (the page's own
+    // overlay is for what the canvas cannot show: a lost picture, the game ended).
+    const char* notice = noticeNow();
     if (notice != shown) {
       const bool undrawn = gfxFrameUndrawn();
       gfxSetFrameUndrawn(false);

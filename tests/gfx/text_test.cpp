@@ -158,13 +158,19 @@ TEST_F(Text, TheRendererShutsDownWithItsFont) {
 namespace gfxtest {
 namespace {
 
-TEST_F(Text, TheStandingStillNoticeDimsThePictureAndSaysWhy) {
+// The window's framebuffer after the notice over a light grey picture, in a window of the width.
+Picture noticeShown(int windowWidth, const char* line) {
   const TargetRect all{0, 0, 640, 480};
   fillRect(&all, packColor(200, 200, 200, 255));
-  mirage::gfxShowNotice(640, 480, "Paused - P to go on");
+  mirage::gfxShowNotice(windowWidth, 480, line);
   std::vector<uint8_t> rgba;
-  ASSERT_TRUE(mirage::readFramebuffer(0, 640, 480, &rgba));
-  Picture shown{640, 480, rgba};
+  EXPECT_TRUE(mirage::readFramebuffer(0, 640, 480, &rgba));
+  rgba.resize(640 * 480 * 4);
+  return Picture{640, 480, rgba};
+}
+
+TEST_F(Text, TheStandingStillNoticeDimsThePictureAndSaysWhy) {
+  const Picture shown = noticeShown(640, "Paused - P to go on");
   // Dimmed everywhere, the line in white across the middle.
   EXPECT_LT(shown.at(10, 10).r, 120);
   EXPECT_LT(shown.at(630, 470).r, 120);
@@ -182,12 +188,7 @@ TEST_F(Text, TheStandingStillNoticeDimsThePictureAndSaysWhy) {
 // A window narrower than the line at its usual size (a phone held upright): the line is drawn
 // smaller, whole and centred, instead of cut off at both sides.
 TEST_F(Text, ANoticeTooWideForTheWindowIsDrawnSmallerAndWhole) {
-  const TargetRect all{0, 0, 640, 480};
-  fillRect(&all, packColor(200, 200, 200, 255));
-  mirage::gfxShowNotice(300, 480, "Paused - Escape again to end, P to go on");
-  std::vector<uint8_t> rgba;
-  ASSERT_TRUE(mirage::readFramebuffer(0, 640, 480, &rgba));
-  Picture shown{640, 480, rgba};
+  const Picture shown = noticeShown(300, "Paused - Escape again to end, P to go on");
   int left = 640, right = -1;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)

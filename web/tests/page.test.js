@@ -26,7 +26,8 @@ function picture(page) {
       if (data[i] + data[i + 1] + data[i + 2] < 24) dark++;
       colours.add(((data[i] >> 3) << 10) | ((data[i + 1] >> 3) << 5) | (data[i + 2] >> 3));
     }
-    return { pixels: Array.from(data), colours: colours.size, darkShare: dark / (data.length / 4) };
+    return { pixels: Array.from(data), width: copy.width, colours: colours.size,
+             darkShare: dark / (data.length / 4) };
   });
 }
 
@@ -47,25 +48,18 @@ async function hold(page, key, frames) {
 // The notice the game draws into its own picture while it stands still: its white line (the
 // picture under it is dimmed, so nothing else there is white) and how wide it is, in canvas
 // pixels. Glyphs are all one width, so the width tells the notices apart by their length.
-function notice(page) {
-  return page.evaluate(() => {
-    const copy = document.createElement('canvas');
-    copy.width = Module.canvas.width;
-    copy.height = Module.canvas.height;
-    const g = copy.getContext('2d');
-    g.drawImage(Module.canvas, 0, 0);
-    const { data } = g.getImageData(0, 0, copy.width, copy.height);
-    let white = 0, left = copy.width, right = -1, sum = 0;
-    for (let i = 0; i < data.length; i += 4) {
-      sum += data[i] + data[i + 1] + data[i + 2];
-      if (data[i] < 250 || data[i + 1] < 250 || data[i + 2] < 250) continue;
-      white++;
-      const x = (i / 4) % copy.width;
-      left = Math.min(left, x);
-      right = Math.max(right, x);
-    }
-    return { white, width: right < 0 ? 0 : right - left + 1, mean: sum / (data.length / 4) };
-  });
+async function notice(page) {
+  const { pixels, width } = await picture(page);
+  let white = 0, left = width, right = -1, sum = 0;
+  for (let i = 0; i < pixels.length; i += 4) {
+    sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
+    if (pixels[i] < 250 || pixels[i + 1] < 250 || pixels[i + 2] < 250) continue;
+    white++;
+    const x = (i / 4) % width;
+    left = Math.min(left, x);
+    right = Math.max(right, x);
+  }
+  return { white, width: right < 0 ? 0 : right - left + 1, mean: sum / (pixels.length / 4) };
 }
 
 // The game stands still with the notice in its picture, none of the page's own over it.

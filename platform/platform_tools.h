@@ -21,6 +21,10 @@
 // Log.txt opened and closed around a test's loads, or silenced for a fuzzer.
 #include "platform/core/log.h"
 
+// The player's settings as the window's device reads them: a run started from settings of the
+// caller's own (read from text, forgotten again), the documented key names.
+#include "platform/core/settings.h"
+
 // Messages that quote a file's or the user's bytes; what a path names before it is read.
 #include "platform/core/file_kind.h"
 #include "platform/core/printable.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/hud/help_card.h"
-#include "platform/core/settings.h"
+#include "platform/platform_tools.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,35 @@ class Images : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
 };
+
+// A JPEG whose scan names Huffman tables the file never defines: what the decoder makes of it
+// must not depend on what memory held before (with leftover 0xff bytes it used to read past
+// its tables). Decoded after the heap was dirtied with two different patterns, it gives the
+// same answer both times.
+TEST_F(Images, JpegScanWithUndefinedTablesIgnoresLeftoverMemory) {
+  const std::vector<uint8_t> jpeg = {
+      0xff, 0xd8,                                                        // start of image
+      0xff, 0xc0, 0, 11, 8, 0, 8, 0, 8, 1, 1, 0x11, 0,                   // 8x8, one component
+      0xff, 0xda, 0, 8, 1, 1, 0x00, 0, 63, 0,                            // scan: tables 0 and 0
+      0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde, 0xf0, 0xff, 0xd9};      // data, end of image
+  auto decodeAfter = [&](uint8_t leftover, std::string* error) {
+    // Freed below the allocator's own-mapping threshold, so the decoder's next blocks are
+    // carved from this memory.
+    void* dirty = std::malloc(64 * 1024);
+    std::memset(dirty, leftover, 64 * 1024);
+    std::free(dirty);
+    return decodeImageMemory(jpeg.data(), jpeg.size(), error);
+  };
+  std::string errorFf, errorZero;
+  const auto afterFf = decodeAfter(0xff, &errorFf);
+  const auto afterZero = decodeAfter(0x00, &errorZero);
+  ASSERT_EQ(afterFf != nullptr, afterZero != nullptr) << errorFf << " / " << errorZero;
+  if (afterFf) {
+    EXPECT_EQ(afterFf->rgba, afterZero->rgba);
+  } else {
+    EXPECT_EQ(errorFf, errorZero);
+  }
+}
 
 // A 2x2 uncompressed 32-bit TGA stored bottom row first (the usual origin): red green on
 // the top row, blue white (half transparent) below.

@@ -24,13 +24,25 @@ class SoundDevice : public testsupport::TempFolderTest {
       if (entry.path().filename() != "Log.txt") fs::copy_file(entry.path(), dir_ / entry.path().filename());
   }
 
-  // The game for about three seconds under Xvfb, then the terminate signal (a quit). The
-  // player's settings are the test's own (under config/).
-  testsupport::ToolRun game(const std::string& environment, const std::string& args = "") {
-    return testsupport::runTool("cd " + dir_.string() + " && env -u SDL_VIDEODRIVER XDG_CONFIG_HOME=" +
-                                (dir_ / "config").string() + " " + environment +
-                                " xvfb-run -a -s '-screen 0 800x600x24' timeout --preserve-status -s TERM 3 " +
-                                MIRAGE_BINARY_DIR + "/game/mirage " + args);
+  // The game under Xvfb, then the terminate signal (a quit). With the disk driver the game
+  // runs until the driver has written two seconds of sound (at most 30 s: a loaded machine may
+  // take seconds to start the game), otherwise for about three seconds. The player's
+  // settings are the test's own (under config/).
+  testsupport::ToolRun game(const std::string& environment, const std::string& args = "",
+                            const fs::path& diskFile = {}) {
+    const std::string start = "env -u SDL_VIDEODRIVER XDG_CONFIG_HOME=" +
+                              (dir_ / "config").string() + " " + environment +
+                              " xvfb-run -a -s '-screen 0 800x600x24' ";
+    const std::string mirage = std::string(MIRAGE_BINARY_DIR) + "/game/mirage " + args;
+    if (diskFile.empty())
+      return testsupport::runTool("cd " + dir_.string() + " && " + start +
+                                  "timeout --preserve-status -s TERM 3 " + mirage);
+    const std::string file = diskFile.string();
+    return testsupport::runTool(
+        "cd " + dir_.string() + " && " + start + "sh -c '" + mirage +
+        " & game=$!; i=0; while [ $i -lt 300 ]; do"
+        " [ $(stat -c %s " + file + " 2>/dev/null || echo 0) -gt 384000 ] && break;"
+        " sleep 0.1; i=$((i + 1)); done; kill -TERM $game; wait $game'");
   }
 
   // How many 16-bit samples of the disk driver's file are well above silence.
@@ -50,7 +62,7 @@ TEST_F(SoundDevice, TheDiskDriverGetsTheGamesSound) {
   if (testsupport::kWindows) GTEST_SKIP() << "SDL's disk driver and Xvfb are the Linux build's";
   const fs::path raw = dir_ / "sound.raw";
   const testsupport::ToolRun run =
-      game("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string());
+      game("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string(), "", raw);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string log = testsupport::readFile(dir_ / "Log.txt");
   EXPECT_NE(log.find("sound: disk audio, 48 kHz stereo"), std::string::npos) << log;
@@ -79,7 +91,7 @@ TEST_F(SoundDevice, TheSettingsVolumeAndMuteUnlessTheCommandLineSaysOtherwise) {
     const fs::path raw = dir_ / "sound.raw";
     fs::remove(raw);
     const testsupport::ToolRun run =
-        game("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string(), row.args);
+        game("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string(), row.args, raw);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_GT(fs::file_size(raw), 48000u) << "less than a quarter second of sound";
     if (row.heard)

@@ -158,6 +158,10 @@ TEST_F(BareX, FullScreenKeptBySettingsComesBackToTheKeptPlace) {
   pressF11();
   EXPECT_EQ(place(), std::make_tuple(100, 50, 800, 600));
   EXPECT_EQ(drawn(), std::make_pair(800, 600));
+  // And it stays there once the time a window manager is given to place a window has passed
+  // (with none, nothing may move it again).
+  frames(30);
+  EXPECT_EQ(place(), std::make_tuple(100, 50, 800, 600)) << folder_.read("Log.txt");
   libEnd();
   ASSERT_EQ(setResolution("auto"), 0);
   setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);

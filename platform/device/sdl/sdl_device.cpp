@@ -119,6 +119,10 @@ void placeWithoutWindowManager(SdlState* s, bool full) {
   SDL_Rect area = s->windowed;
   if (full && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &area) != 0) return;
   if (area.w > 0 && area.h > 0) x11PlaceWindow(window, area);
+  // Placed over SDL's back, the window's place as SDL reports it is stale for a while, and no
+  // window manager's shift is there to measure: a measure still pending would move the window
+  // away from where it was just put.
+  if (full) s->measurePending = false;
 }
 
 // The window where and as the player left it, from the settings; full screen on the command

@@ -36,10 +36,10 @@ tests/support/x.cpp=#include "platform/model/m.h"' 'tests/support/x.cpp:1:'
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
   tree="$scratch/$i"
   mkdir -p "$tree"
-  while IFS= read -r spec; do
-    file="${spec%%=*}"
+  while IFS= read -r entry; do
+    file="${entry%%=*}"
     mkdir -p "$tree/$(dirname "$file")"
-    tr '|' '\n' <<<"${spec#*=}" >"$tree/$file"
+    tr '|' '\n' <<<"${entry#*=}" >"$tree/$file"
   done <<<"${cases[i]}"
   expected="${cases[i + 1]}"
   if out=$("$check" "$tree" 2>&1); then

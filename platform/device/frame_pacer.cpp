@@ -5,9 +5,10 @@
 namespace mirage {
 
 namespace {
-// Later than this, the game was held up (pause, background, a dragged window), not slow: the
-// lost time is not caught up.
-constexpr std::chrono::milliseconds kHeldUp(250);
+// Later than this, the game was held up (a dragged window, a stopped process), not slow: the
+// lost time is not caught up. A picture that slow is no longer a game being played; anything
+// quicker, however slow, still gets its undrawn steps.
+constexpr std::chrono::seconds kHeldUp(1);
 }  // namespace
 
 int swapIntervalFor(int refreshHz) {
@@ -52,6 +53,11 @@ FramePacer::Next FramePacer::decide(Clock::time_point now, bool drawn, Clock::du
   }
   undrawnInARow_ = 0;
   return Next{due_ > now ? due_ - now : Clock::duration::zero(), true};
+}
+
+void FramePacer::restartBeat() {
+  started_ = false;
+  undrawnInARow_ = 0;
 }
 
 bool FramePacer::afterStep(bool drawn, Clock::duration swapTook) {

@@ -7,9 +7,11 @@
 // When a step comes late by more than a whole period (the picture took too long to draw), the
 // following steps run at once with their drawing left out (the draw calls are made, nothing is
 // rasterised or shown) until the steps have caught up with the clock; at most three in a row,
-// so that at least one picture in four is shown. Only below 15 pictures a second, or after a
-// gap of a quarter of a second (the pause, the background, a window being dragged), does the
-// game lose time: the beat starts again from the moment it goes on.
+// so that at least one picture in four is shown, however long the picture took. Only below 15
+// pictures a second does the game lose time. When the game stood still (the device tells the
+// pacer after a pause or the background; a gap of over a second counts the same, as a window
+// dragged on some systems or a stopped process leaves no other trace), nothing is caught up:
+// the beat starts again from the moment it goes on.
 #pragma once
 
 #include <chrono>
@@ -40,6 +42,9 @@ class FramePacer {
   bool afterStep(bool drawn, Clock::duration swapTook);
   // The same decision at a given moment, without waiting.
   Next decide(Clock::time_point now, bool drawn, Clock::duration swapTook);
+  // The game stood still (paused, in the background): the next step's end starts a new beat,
+  // drawn, with nothing to catch up.
+  void restartBeat();
 
  private:
   Clock::duration period_{};

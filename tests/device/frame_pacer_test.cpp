@@ -1,6 +1,7 @@
 // The pacing: 60 steps a second on displays of any refresh rate and whatever the drawing costs,
 // steps on a steady beat, and steps left undrawn after a slow picture until the game has
-// caught up with the clock (at most three in a row).
+// caught up with the clock (at most three in a row, however slow the picture), but nothing caught
+// up after the game stood still.
 #include "platform/device/frame_pacer.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ TEST(FramePacer, KeepsTheBeatCatchesUpUndrawnAndForgetsAHoldUp) {
     bool drawn;
     bool drawNext;
     double waitMs;  // expected wait before the next step, within 0.1 ms
+    bool stoodStill = false;  // the device stood still (paused) before this step
   };
   const struct {
     const char* name;
@@ -42,8 +44,21 @@ TEST(FramePacer, KeepsTheBeatCatchesUpUndrawnAndForgetsAHoldUp) {
         {102, false, false, 0},
         {103, false, true, 0},
         {110, true, true, 9.67}}},
-      {"back from the background: drawn at once, the beat from now",
-       {{0, true, true, 0}, {500, true, true, 0}, {505, true, true, 11.67}}},
+      {"a 300 ms picture: still three undrawn",
+       {{0, true, true, 0},
+        {300, true, false, 0},
+        {301, false, false, 0},
+        {302, false, false, 0},
+        {303, false, true, 0},
+        {310, true, true, 9.67}}},
+      {"a 2 s stall: drawn at once, the beat from then",
+       {{0, true, true, 0}, {2000, true, true, 0}, {2005, true, true, 11.67}}},
+      {"an undrawn step held up: drawn at once, the beat from then",
+       {{0, true, true, 0}, {40, true, false, 0}, {1500, false, true, 0}, {1505, true, true, 11.67}}},
+      {"back from a short pause: drawn at once, the beat from then",
+       {{0, true, true, 0}, {150, true, true, 0, true}, {155, true, true, 11.67}}},
+      {"back from the background during catch-up: drawn at once",
+       {{0, true, true, 0}, {100, true, false, 0}, {600, false, true, 0, true}, {601, true, true, 15.67}}},
   };
 
   for (const auto& c : cases) {
@@ -52,6 +67,7 @@ TEST(FramePacer, KeepsTheBeatCatchesUpUndrawnAndForgetsAHoldUp) {
     for (const Step& step : c.steps) {
       const auto at =
           t0 + duration_cast<Clock::duration>(Ms(step.atMs));
+      if (step.stoodStill) pacer.restartBeat();
       const FramePacer::Next next = pacer.decide(at, step.drawn, Clock::duration::zero());
       EXPECT_EQ(next.draw, step.drawNext) << "at " << step.atMs << " ms";
       EXPECT_NEAR(Ms(next.wait).count(), step.waitMs, 0.1)
@@ -77,6 +93,9 @@ struct PacedRun {
   int steps = 0;
   int pictures = 0;
   int longestUndrawnRun = 0;
+  // Fewest undrawn steps after a picture, leaving out the first picture (it starts the beat)
+  // and the last (the run ends under it).
+  int fewestUndrawnAfterAPicture = 1 << 30;
   int sleptAfterLateFrame = 0;  // drawn steps that ran late and then waited all the same
   microseconds shortestGap{1000000};
 };
@@ -103,6 +122,8 @@ PacedRun simulate(int refreshHz, double seconds, microseconds work, int slowEver
     lastStart = start;
     Clock::duration swapTook{};
     if (draw) {
+      if (run.pictures >= 2) run.fewestUndrawnAfterAPicture =
+          std::min(run.fewestUndrawnAfterAPicture, undrawnRun);
       t += slow ? slowWork : work;
       if (interval > 0) {
         // The next vertical blank at least `interval` refreshes after the last picture shown.
@@ -162,16 +183,24 @@ TEST(FramePacer, SlowPicturesKeepTheSpeedDownToOneInFour) {
       {75, 50, 60, 19},
       {60, 40, 60, 19},
       {144, 40, 60, 19},
-      // 10 pictures a second: four steps a picture (three undrawn, 1 ms each), no more.
+      // 10, 3.3 and 2 pictures a second: four steps a picture (three undrawn, 1 ms each), no
+      // more and no fewer.
       {75, 100, 4 / 0.103, 9.5},
+      {75, 300, 4 / 0.303, 3.2},
+      {75, 500, 4 / 0.503, 1.9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.pictureMs) + " ms a picture at " + std::to_string(c.refresh) +
                  " Hz");
-    const PacedRun run = simulate(c.refresh, 10.0, milliseconds(c.pictureMs), 0, {});
-    EXPECT_NEAR(run.steps / 10.0, c.stepsPerSecond, c.stepsPerSecond * 0.01);
-    EXPECT_GE(run.pictures / 10.0, c.minPictures);
+    const double seconds = 100;
+    const PacedRun run = simulate(c.refresh, seconds, milliseconds(c.pictureMs), 0, {});
+    EXPECT_NEAR(run.steps / seconds, c.stepsPerSecond, c.stepsPerSecond * 0.01);
+    EXPECT_GE(run.pictures / seconds, c.minPictures);
     EXPECT_LE(run.longestUndrawnRun, mirage::kMaxUndrawnSteps);
+    // Below 15 pictures a second every picture carries all it may.
+    if (c.pictureMs > 1000 / 15) {
+      EXPECT_EQ(run.fewestUndrawnAfterAPicture, mirage::kMaxUndrawnSteps);
+    }
   }
 }
 

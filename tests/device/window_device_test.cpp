@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/device/sdl/sdl_options.h"
+#include "platform/gfx/gfx.h"
 #include "platform/platform.h"
 #include "platform/sound/sound_output.h"
 #include "support/portable.h"
@@ -326,6 +327,8 @@ TEST_F(WindowDevice, PausedByPUntilPressedAgainOrEscape) {
   } rows[] = {{"P again", SDL_SCANCODE_P, 0}, {"Escape, which then quits", SDL_SCANCODE_ESCAPE, 1}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
+    // A step shown before the pause starts the beat.
+    ASSERT_EQ(present(), 0);
     std::atomic<bool> resumed{false};
     key(SDL_SCANCODE_P, true);
     key(SDL_SCANCODE_P, false);
@@ -337,6 +340,9 @@ TEST_F(WindowDevice, PausedByPUntilPressedAgainOrEscape) {
     EXPECT_EQ(pumpMessages(), 0);
     EXPECT_TRUE(resumed) << "pumpMessages returned while paused";
     other.join();
+    // The paused time is not caught up: the step after the pause is shown.
+    ASSERT_EQ(present(), 0);
+    EXPECT_FALSE(mirage::gfxFrameUndrawn()) << "steps left undrawn to catch up a pause";
     EXPECT_EQ(keyDown(KeyEscape), row.escapeAfter);
     key(row.resume, false);
     EXPECT_EQ(pumpMessages(), 0);

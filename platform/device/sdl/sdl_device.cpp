@@ -421,6 +421,8 @@ bool sdlPump() {
       if (e.type == SDL_WINDOWEVENT || e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN)
         showNotice(s);
     }
+    // The time stood still is not caught up.
+    s->pacer.restartBeat();
   }
   s->cameraTurn = s->mouse.take() | s->pads.cameraTurnBits(1);
   return s->closed;

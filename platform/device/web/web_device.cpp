@@ -401,6 +401,8 @@ bool webPump() {
   lookAtStart();
   const char* shown = nullptr;  // the notice in the canvas now
   while (!pageIsActive() || gWeb.paused) {
+    // The time stood still is not caught up.
+    gWeb.pacer.restartBeat();
     // The last picture dimmed, with why the game stands still and what goes on; the browser
     // shows it while the game waits. It is the page's only notice of these (the page's own
     // overlay is for what the canvas cannot show: a lost picture, the game ended).

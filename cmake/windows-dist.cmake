@@ -10,16 +10,20 @@ set(MIRAGE_SETUP ${CMAKE_BINARY_DIR}/${MIRAGE_DIST_NAME}-setup.exe)
 set(MIRAGE_DIST_PROGRAMS mirage mirage-replay mirage-modelinfo mirage-collide mirage-soak
     mirage-assetgen)
 
-# The game's icon: the desktop icon mirage-assetgen draws, rendered by ImageMagick at the sizes
-# Windows shows (256 for large views down to 16 for the title bar).
-get_property(MIRAGE_ICON GLOBAL PROPERTY MIRAGE_ICON)
+# The game's icon: the bitmaps mirage-assetgen draws at the sizes Windows shows (256 for large
+# views down to 16 for the title bar), packed as they are into one .ico by ImageMagick (the
+# 256 one as PNG, the others as 32-bit bitmaps).
+get_property(MIRAGE_ICON_DIR GLOBAL PROPERTY MIRAGE_ICON_DIR)
 set(MIRAGE_ICO ${CMAKE_BINARY_DIR}/icon/mirage.ico)
+set(MIRAGE_ICO_BITMAPS)
+foreach(side 256 64 48 32 24 16)
+  list(APPEND MIRAGE_ICO_BITMAPS ${MIRAGE_ICON_DIR}/mirage-${side}.tga)
+endforeach()
 find_program(MIRAGE_CONVERT convert REQUIRED)
 add_custom_command(OUTPUT ${MIRAGE_ICO}
-  COMMAND ${MIRAGE_CONVERT} -density 384 -background none ${MIRAGE_ICON} -resize 256x256
-          -define icon:auto-resize=256,64,48,32,16 ${MIRAGE_ICO}
-  DEPENDS mirage-assets ${MIRAGE_ICON}
-  COMMENT "Rendering the game's icon for Windows"
+  COMMAND ${MIRAGE_CONVERT} ${MIRAGE_ICO_BITMAPS} -compress zip ${MIRAGE_ICO}
+  DEPENDS mirage-assets ${MIRAGE_ICO_BITMAPS}
+  COMMENT "Packing the game's icon for Windows"
   VERBATIM)
 add_custom_target(mirage-ico DEPENDS ${MIRAGE_ICO})
 

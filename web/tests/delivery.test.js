@@ -1,7 +1,8 @@
 // How the page reaches the player: the server sends the compressed copies with their length,
 // validator and cache headers and answers a known ETag with 304; on a 1.5 Mbit/s link the
 // progress bar advances before the first picture, which comes within 6 s with brotli; the
-// browser finds the page installable, and after one visit it plays offline.
+// browser finds the page installable, its icons are the game's own, and after one visit it
+// plays offline.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -21,6 +22,48 @@ function fetchRaw(url, headers = {}) {
 }
 
 const unpack = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, none: (b) => b };
+
+// The icon as the browser decodes it, looked at in the drawing's own 64 units: each place's
+// pixel [r, g, b, a], and the darkest luma across a row of floor tiles and the legs.
+function iconPixels(page, url) {
+  return page.evaluate(async (src) => {
+    const blob = await (await fetch(src)).blob();
+    const bitmap = await createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const side = bitmap.width;
+    const g = new OffscreenCanvas(side, side).getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const data = g.getImageData(0, 0, side, side).data;
+    const at = (ux, uy) => {
+      const x = Math.min(side - 1, Math.floor((ux * side) / 64));
+      const y = Math.min(side - 1, Math.floor((uy * side) / 64));
+      return Array.from(data.slice((y * side + x) * 4, (y * side + x) * 4 + 4));
+    };
+    let darkest = 255;
+    for (let x = 10; x <= 54; x += 0.25) {
+      const [r, gr, b] = at(x, 45);
+      darkest = Math.min(darkest, (299 * r + 587 * gr + 114 * b) / 1000);
+    }
+    return { corner: at(0, 0), edge: at(32, 0), night: at(8, 10), sky: at(8, 30), body: at(32, 30),
+      outline: at(32, 9.5), darkest };
+  }, url);
+}
+
+// The generator's icon, not a picture rendered again from the SVG (which drew dark lines round
+// every shape and the character opaque): clear corners, the character a quarter of the
+// camouflage's colour over the sky, its outline light, no line darker than the dark tiles.
+function assertIsTheGamesIcon(p, what) {
+  const near = (got, want) => got.every((v, i) => Math.abs(v - want[i]) <= 2);
+  const sky = [0x38, 0x50, 0x6e], camouflage = [0x9f, 0xe8, 0xff];
+  const body = camouflage.map((c, i) => Math.floor((c + 3 * sky[i] + 2) / 4)).concat(255);
+  assert.equal(p.corner[3], 0, `${what}: corner`);
+  assert.equal(p.edge[3], 255, `${what}: edge`);
+  assert.ok(near(p.night, [0x1c, 0x2a, 0x3c, 255]), `${what}: night ${p.night}`);
+  assert.ok(near(p.sky, sky.concat(255)), `${what}: sky ${p.sky}`);
+  assert.ok(near(p.body, body), `${what}: the character over the sky ${p.body}, want ${body}`);
+  assert.ok(p.outline[0] + p.outline[1] + p.outline[2] >= ((0xd8 + 0xf6 + 0xff) * 9) / 10,
+    `${what}: the outline ${p.outline}`);
+  assert.ok(p.darkest >= 94, `${what}: a line darker than the tiles (${p.darkest})`);
+}
 
 describe('delivery', () => {
   const opened = web.browserAndServer();
@@ -120,6 +163,7 @@ describe('delivery', () => {
       const { status, body } = await fetchRaw(new URL(icon.src, manifest.url).href);
       assert.equal(status, 200, icon.src);
       assert.equal(`${body.readUInt32BE(16)}x${body.readUInt32BE(20)}`, icon.sizes, icon.src);
+      assertIsTheGamesIcon(await iconPixels(page, new URL(icon.src, manifest.url).href), icon.src);
     }
     await own.close();
     await page.setOfflineMode(true);

@@ -1,8 +1,11 @@
-// Full screen on an X server with no window manager (Xvfb alone): the window really covers the
-// display, the picture is drawn at the window's size as the X server has it (not the mode SDL
-// asked for), and leaving full screen puts the window back at its place and size.
+// Full screen on an X server with no window manager (Xvfb alone), and under an older manager
+// that ignores SDL's full-screen request (twm): the window really covers the display, the
+// picture is drawn at the window's size as the X server has it (not the mode SDL asked for),
+// and leaving full screen puts the window back at its place and size. The device sees which of
+// the two it is on.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,10 +112,57 @@ class BareX : public ::testing::Test {
   std::string previousDisplay_, previousDriver_;
 };
 
+// The same X server with twm managing its windows (framed: a title bar above, borders).
+class UnderTwm : public BareX {
+ protected:
+  void SetUp() override {
+    BareX::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const char* twm = "/usr/bin/twm";
+    if (!std::filesystem::exists(twm)) GTEST_SKIP() << "no twm";
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    char* args[] = {const_cast<char*>(twm), nullptr};
+    const int spawned = posix_spawn(&manager_, twm, &quiet, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
+    // Running once it holds the root window's redirect (at most 10 s on a loaded machine).
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    bool managing = false;
+    for (int i = 0; i < 200 && !managing; ++i) {
+      XWindowAttributes root{};
+      XGetWindowAttributes(display, DefaultRootWindow(display), &root);
+      managing = (root.all_event_masks & SubstructureRedirectMask) != 0;
+      if (!managing) usleep(50000);
+    }
+    XCloseDisplay(display);
+    ASSERT_TRUE(managing) << "twm did not start";
+  }
+  void TearDown() override {
+    libEnd();
+    if (manager_ > 0) {
+      kill(manager_, SIGTERM);
+      waitpid(manager_, nullptr, 0);
+    }
+    BareX::TearDown();
+  }
+  // The window's drawing area on the display.
+  static std::tuple<int, int, int, int> area() {
+    SDL_Rect a{};
+    EXPECT_TRUE(mirage::x11WindowArea(SDL_GL_GetCurrentWindow(), &a));
+    return {a.x, a.y, a.w, a.h};
+  }
+  pid_t manager_ = 0;
+};
+
 TEST_F(BareX, FullScreenCoversTheDisplayAndComesBack) {
   ASSERT_EQ(setResolution("native"), 0);
   ASSERT_EQ(setWindowed(1), 0);
   ASSERT_EQ(libInit(), 0) << folder_.read("Log.txt");
+  EXPECT_FALSE(mirage::x11HasWindowManager(SDL_GL_GetCurrentWindow()));
   frames(3);
   EXPECT_EQ(drawn(), std::make_pair(640, 480));
   pressF11();
@@ -134,6 +184,28 @@ TEST_F(BareX, StartedFullScreenItCoversTheDisplay) {
   EXPECT_EQ(drawn(), std::make_pair(1024, 768));
   pressF11();
   EXPECT_EQ(window(), std::make_pair(640, 480));
+  EXPECT_EQ(drawn(), std::make_pair(640, 480));
+  libEnd();
+  ASSERT_EQ(setResolution("auto"), 0);
+}
+
+// twm frames the window and moves the frame where the window is asked to go: the device sees
+// the manager, and still puts the drawing area itself over the whole display and back.
+TEST_F(UnderTwm, FullScreenCoversTheDisplayAndComesBack) {
+  ASSERT_EQ(setResolution("native"), 0);
+  ASSERT_EQ(setWindowed(1), 0);
+  ASSERT_EQ(libInit(), 0) << folder_.read("Log.txt");
+  EXPECT_TRUE(mirage::x11HasWindowManager(SDL_GL_GetCurrentWindow()));
+  EXPECT_FALSE(mirage::x11ManagerDoesFullScreen(SDL_GL_GetCurrentWindow()));
+  frames(30);  // twm has framed and placed it
+  const auto windowed = area();
+  EXPECT_EQ(std::get<2>(windowed), 640);
+  EXPECT_EQ(std::get<3>(windowed), 480);
+  pressF11();
+  EXPECT_EQ(area(), std::make_tuple(0, 0, 1024, 768)) << folder_.read("Log.txt");
+  EXPECT_EQ(drawn(), std::make_pair(1024, 768));
+  pressF11();
+  EXPECT_EQ(area(), windowed);
   EXPECT_EQ(drawn(), std::make_pair(640, 480));
   libEnd();
   ASSERT_EQ(setResolution("auto"), 0);

@@ -53,9 +53,11 @@ struct SdlState {
   std::chrono::steady_clock::time_point measurePlaceAt{};  // none pending when never set
   bool measurePending = false;
   bool placeCorrected = false;
-  // No window manager runs on the window's X server (a bare X server): nothing places the
-  // window but the device, and only the X server knows the window's real size.
-  bool bareX = false;
+  // No window manager on the window's X server that does full screen (a bare X server, or an
+  // older manager such as twm): nothing puts the window over the display but the device, and
+  // only the X server knows the window's real size.
+  bool placesItself = false;
+  bool underManager = false;  // a manager frames the window (twm), or none does (bare X)
   SDL_Rect windowed{};  // where the window goes back to from full screen there
   // The pictures and steps of each second, shown in the title.
   std::chrono::steady_clock::time_point secondStart{};
@@ -70,9 +72,10 @@ SdlState* gSdl = nullptr;
 SdlOptions gOptions;
 
 // The size in pixels of the window's drawing area, taken anew at every use. On a bare X server
-// from the X server itself: SDL's answer there is the mode it asked for, not the window's.
+// from the X server itself where the device places the window: SDL's answer there is the mode
+// it asked for, not the window's.
 void sdlDrawableSize(int* width, int* height) {
-  if (gSdl->bareX && x11WindowSize(gSdl->window.window, width, height)) return;
+  if (gSdl->placesItself && x11WindowSize(gSdl->window.window, width, height)) return;
   SDL_GL_GetDrawableSize(gSdl->window.window, width, height);
 }
 
@@ -110,15 +113,15 @@ int wholeSetting(const char* name, int otherwise) {
   return value ? std::atoi(value) : otherwise;
 }
 
-// Where no window manager places the window, the device does: over the whole display in full
-// screen, back at its windowed place out of it. (SDL's full screen there changes only SDL's idea
-// of the window: the X window would keep its place and size.)
+// Where no window manager puts the window in full screen, the device does: over the whole
+// display in full screen, back at its windowed place out of it. (SDL's full screen there
+// changes only SDL's idea of the window: the X window would keep its place and size.)
 void placeWithoutWindowManager(SdlState* s, bool full) {
-  if (!s->bareX) return;
+  if (!s->placesItself) return;
   SDL_Window* window = s->window.window;
   SDL_Rect area = s->windowed;
   if (full && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &area) != 0) return;
-  if (area.w > 0 && area.h > 0) x11PlaceWindow(window, area);
+  if (area.w > 0 && area.h > 0) x11PlaceWindow(window, area, s->underManager);
   // Placed over SDL's back, the window's place as SDL reports it is stale for a while, and no
   // window manager's shift is there to measure: a measure still pending would move the window
   // away from where it was just put.
@@ -224,8 +227,15 @@ bool sdlOpen() {
   }
   SDL_SetWindowMinimumSize(s->window.window, kBackBufferWidth / 2, kBackBufferHeight / 2);
   showIcon(s->window.window);
-  s->bareX = x11Window(s->window.window) && !x11HasWindowManager(s->window.window);
-  if (s->bareX) logLine("no window manager on this X server: the game places its window itself");
+  if (x11Window(s->window.window)) {
+    s->underManager = x11HasWindowManager(s->window.window);
+    s->placesItself = !(s->underManager && x11ManagerDoesFullScreen(s->window.window));
+    if (!s->underManager)
+      logLine("no window manager on this X server: the game places its window itself");
+    else if (s->placesItself)
+      logLine("the window manager does not announce full screen (an older one): the game places "
+              "its window itself in full screen");
+  }
   placeAsLeft(s);
   // Keys are read as keys; no text entry (and no input-method window) is wanted.
   SDL_StopTextInput();

@@ -152,7 +152,8 @@ constexpr uint32_t PadButtonBit(int button) {
 
 // Before libInit: how large the frames are drawn. "auto" (the default: the window's size on a
 // hardware renderer, 640x480 on a software one), "native" (the window's size), "WxH", or "N%"
-// of 640x480. -1 for anything else, or once the platform is open.
+// of 640x480. -1 for anything else, or once the platform is open. It holds for the next
+// libInit only, over the player's `resolution` setting; without it, libInit takes the setting.
 int setResolution(const char* rule);
 int setWindowed(int windowed);  // before libInit; 1 = window, 0 = full screen (scaled picture)
 int libInit();                  // window 640x480, GL context, input, Log.txt; <0 on failure

@@ -18,7 +18,7 @@ namespace mirage {
 
 namespace {
 
-enum class Kind { Whole, Flag, KeyName };
+enum class Kind { Whole, Flag, KeyName, Resolution };
 
 struct SettingRule {
   const char* name;
@@ -36,6 +36,7 @@ constexpr SettingRule kSettingRules[] = {
     {"marker", Kind::Flag, 0, 1},
     {"volume", Kind::Whole, 0, 100},
     {"mute", Kind::Flag, 0, 1},
+    {"resolution", Kind::Resolution, 0, 0},
     {"key.up", Kind::KeyName, 0, 0},
     {"key.down", Kind::KeyName, 0, 0},
     {"key.left", Kind::KeyName, 0, 0},
@@ -85,6 +86,10 @@ std::string problemWith(const SettingRule& setting, const std::string& value) {
     }
     case Kind::KeyName:
       if (keyByName(value) == 0) return "there is no key named '" + value + "'";
+      return "";
+    case Kind::Resolution:
+      if (!resolutionRuleValid(value))
+        return "'" + value + "' is not auto, native, WxH or N% (10% to 400%)";
       return "";
   }
   return "unknown kind";

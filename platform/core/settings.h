@@ -34,4 +34,8 @@ int keyByName(const std::string& name);
 // The documented name of a key by its scan code ("Keypad0"), or null when it has none.
 const char* keyNameOf(int code);
 
+// True for a rule of the size the picture is drawn at, as --resolution takes it ("auto",
+// "native", "WxH", "N%"). Kept with the rule itself, in device/resolution.cpp.
+bool resolutionRuleValid(const std::string& text);
+
 }  // namespace mirage

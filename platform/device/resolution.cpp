@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
 #include "platform/device/device.h"
 #include "platform/gfx/gfx.h"
 
@@ -11,6 +13,8 @@ namespace mirage {
 namespace {
 
 Resolution gRule;
+Resolution gChosen;         // the command line's rule for the next start
+bool gRuleChosen = false;
 
 // A whole decimal number of at most five digits, no sign.
 bool wholeNumber(const std::string& text, int* out) {
@@ -115,5 +119,26 @@ DrawSize drawSizeFor(const Resolution& r, int drawableWidth, int drawableHeight,
 
 void setResolutionRule(const Resolution& r) { gRule = r; }
 const Resolution& resolutionRule() { return gRule; }
+
+void chooseResolutionRule(const Resolution& r) {
+  gChosen = r;
+  gRuleChosen = true;
+}
+
+void resolutionStart() {
+  Resolution rule;
+  if (gRuleChosen) {
+    rule = gChosen;
+  } else if (const char* kept = settingValue("resolution")) {
+    // The settings held only a rule that parses: a bad line was left out as they were read.
+    if (parseResolution(kept, &rule)) logLine("resolution %s, as the settings keep it", kept);
+  }
+  gRuleChosen = false;
+  gRule = rule;
+}
+
+bool resolutionRuleValid(const std::string& text) {
+  return parseResolution(text, nullptr);
+}
 
 }  // namespace mirage

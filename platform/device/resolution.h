@@ -36,8 +36,14 @@ struct DrawSize {
 // The back buffer's size for a drawable of the given size (pixels).
 DrawSize drawSizeFor(const Resolution& r, int drawableWidth, int drawableHeight, bool software);
 
-// The rule in force for the next libInit, and the renderer's kind found at libInit.
+// The rule in force: set at libInit by resolutionStart, and by the page's address at open.
 void setResolutionRule(const Resolution& r);
 const Resolution& resolutionRule();
+
+// A rule chosen before libInit (the command line's --resolution): it wins over the player's
+// settings for the next start only.
+void chooseResolutionRule(const Resolution& r);
+// At libInit: the rule chosen before it, else the settings' `resolution`, else auto.
+void resolutionStart();
 
 }  // namespace mirage

@@ -142,6 +142,9 @@ int libInit() {
   else
     mirage::settingsClear();
   mirage::bindKeysFromSettings();
+  // The size drawn at: --resolution, else the settings' (the page's address may still choose
+  // its own as the canvas opens).
+  mirage::resolutionStart();
 #ifdef __EMSCRIPTEN__
   const mirage::DeviceBackend& window = mirage::webDevice();
 #else
@@ -259,6 +262,6 @@ int present() {
 int setResolution(const char* rule) {
   mirage::Resolution r;
   if (gDevice || !rule || !mirage::parseResolution(rule, &r)) return -1;
-  mirage::setResolutionRule(r);
+  mirage::chooseResolutionRule(r);
   return 0;
 }

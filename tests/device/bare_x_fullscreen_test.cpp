@@ -172,7 +172,6 @@ TEST_F(BareX, FullScreenCoversTheDisplayAndComesBack) {
   EXPECT_EQ(window(), std::make_pair(640, 480));
   EXPECT_EQ(drawn(), std::make_pair(640, 480));
   libEnd();
-  ASSERT_EQ(setResolution("auto"), 0);
 }
 
 TEST_F(BareX, StartedFullScreenItCoversTheDisplay) {
@@ -186,7 +185,6 @@ TEST_F(BareX, StartedFullScreenItCoversTheDisplay) {
   EXPECT_EQ(window(), std::make_pair(640, 480));
   EXPECT_EQ(drawn(), std::make_pair(640, 480));
   libEnd();
-  ASSERT_EQ(setResolution("auto"), 0);
 }
 
 // twm frames the window and moves the frame where the window is asked to go: the device sees
@@ -235,7 +233,6 @@ TEST_F(BareX, FullScreenKeptBySettingsComesBackToTheKeptPlace) {
   frames(30);
   EXPECT_EQ(place(), std::make_tuple(100, 50, 800, 600)) << folder_.read("Log.txt");
   libEnd();
-  ASSERT_EQ(setResolution("auto"), 0);
   setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
   if (previousConfig.empty()) unsetenv("XDG_CONFIG_HOME");
 }

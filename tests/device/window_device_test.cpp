@@ -397,6 +397,43 @@ TEST(WindowDeviceStart, VolumeAndMuteFromTheSettingsUnlessChosenBeforeTheStart) 
   }
 }
 
+// The size drawn at: the settings' `resolution` at each start, unless --resolution
+// (setResolution before libInit) chose one for that run; a damaged value is named and left out.
+TEST(WindowDeviceStart, TheResolutionFromTheSettingsUnlessChosenBeforeTheStart) {
+  struct Row {
+    const char* file;
+    const char* chosen;  // null: nothing chosen before libInit
+    int width, height;
+    const char* logged;  // a line Log.txt must hold
+  } rows[] = {
+      {"resolution = 50%\n", nullptr, 320, 240, "drawing at 320x240: resolution 50%"},
+      {"resolution = 50%\n", "800x600", 800, 600, "drawing at 800x600: resolution 800x600"},
+      // The command line's choice held for its run only.
+      {"resolution = 50%\n", nullptr, 320, 240, "resolution 50%, as the settings keep it"},
+      {"resolution = huge\n", nullptr, 640, 480,
+       "settings.ini: line 1: resolution: 'huge' is not auto, native, WxH or N%"},
+      {"", nullptr, 640, 480, "drawing at 640x480"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.file) + (row.chosen ? row.chosen : ""));
+    WorkFolder folder;
+    std::filesystem::create_directories(std::filesystem::path(folder.path()) / "mirage");
+    std::ofstream(std::filesystem::path(folder.path()) / "mirage" / "settings.ini") << row.file;
+    mirage::setSdlOptions(mirage::SdlOptions{false, true});
+    if (row.chosen) {
+      ASSERT_EQ(setResolution(row.chosen), 0);
+    }
+    ASSERT_EQ(libInit(), 0);
+    int width = 0, height = 0;
+    mirage::gfxDrawSize(&width, &height);
+    EXPECT_EQ(width, row.width);
+    EXPECT_EQ(height, row.height);
+    EXPECT_EQ(libEnd(), 0);
+    const std::string log = folder.read("Log.txt");
+    EXPECT_NE(log.find(row.logged), std::string::npos) << log;
+  }
+}
+
 TEST(WindowDeviceStart, RefusesADriverThatShowsNothing) {
   WorkFolder folder;
   mirage::setSdlOptions(mirage::SdlOptions{});

@@ -273,8 +273,9 @@ const char* glText(GLenum name) {
   return s ? reinterpret_cast<const char*>(s) : "(unknown)";
 }
 
-// `?resolution=` sets the rule the size is drawn by, in the desktop's --resolution forms; a
-// value that is none of them is said in the log and the rule stays as it was (auto).
+// `?resolution=` sets the rule the size is drawn by, in the desktop's --resolution forms, over
+// the page's kept settings; a value that is none of them is said in the log and the rule stays
+// as it was (the settings', else auto).
 void takeAddressResolution() {
   char text[64];
   addressResolution(text, sizeof text);
@@ -282,7 +283,7 @@ void takeAddressResolution() {
   Resolution rule;
   if (!parseResolution(text, &rule)) {
     logFailure("the page's address asks for resolution=%s, which is not auto, native, WxH or N%%; "
-               "drawing by auto", text);
+               "left out", text);
     return;
   }
   setResolutionRule(rule);

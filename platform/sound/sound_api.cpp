@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/core/asset_folders.h"
 #include "platform/core/handles.h"
@@ -40,9 +41,18 @@ bool gMuteChosen = false;
 EM_JS(void, tellPageMuted, (bool muted), {
   if (typeof Module.onMuteChanged === 'function') Module.onMuteChanged(!!muted);
 });
+// The page's volume control shows the volume the game starts with, 0 to 100.
+EM_JS(void, tellPageVolume, (int percent), {
+  if (typeof Module.onVolumeChanged === 'function') Module.onVolumeChanged(percent);
+});
 #else
 void tellPageMuted(bool) {}
+void tellPageVolume(int) {}
 #endif
+
+int volumePercent(float master) {
+  return static_cast<int>(master * 100.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -68,6 +78,7 @@ void soundStart(bool scriptDevice) {
   const SoundOutput& output = scriptDevice ? wavFileOutput() : device;
   if (output.open()) gOutput = &output;
   tellPageMuted(gMixer.muted);
+  tellPageVolume(volumePercent(gMixer.master));
 }
 
 void soundStop() {
@@ -84,6 +95,13 @@ void soundToggleMute() {
   tellPageMuted(gMixer.muted);
   // The player's choice holds at the next start too.
   settingStore("mute", gMixer.muted ? "1" : "0");
+  settingsSave();
+}
+
+void soundKeepVolume(int percent) {
+  percent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+  gMixer.master = static_cast<float>(percent) / 100.0f;
+  settingStore("volume", std::to_string(percent));
   settingsSave();
 }
 

@@ -35,6 +35,9 @@ void soundStart(bool scriptDevice);
 void soundStop();
 // The M key and the page's button; the player's settings keep the choice.
 void soundToggleMute();
+// The page's volume control: the volume of everything from now on, 0 to 100 (clamped), kept in
+// the player's settings.
+void soundKeepVolume(int percent);
 // The volume of everything now, 0..1.
 float soundMasterVolume();
 

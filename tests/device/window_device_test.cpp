@@ -364,6 +364,24 @@ TEST_F(WindowDevice, MSwitchesTheSoundAndTheSettingsKeepIt) {
   }
 }
 
+// The page's volume control (0 to 100, clamped) sets the volume now and keeps it in the settings.
+TEST_F(WindowDevice, TheVolumeControlSetsTheVolumeAndTheSettingsKeepIt) {
+  const struct {
+    int asked;
+    float volume;
+    const char* kept;
+  } rows[] = {{25, 0.25f, "25"}, {150, 1.0f, "100"}, {-5, 0.0f, "0"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.asked);
+    mirage::soundKeepVolume(row.asked);
+    EXPECT_FLOAT_EQ(mirage::soundMasterVolume(), row.volume);
+    EXPECT_STREQ(getSetting("volume"), row.kept);
+    EXPECT_NE(folder_.read("mirage/settings.ini").find(std::string("volume = ") + row.kept + "\n"),
+              std::string::npos)
+        << folder_.read("mirage/settings.ini");
+  }
+}
+
 // Each start takes the volume and the mute from the player's settings, unless they were chosen
 // before libInit (the command line's --volume and --mute), which holds for that run only.
 TEST(WindowDeviceStart, VolumeAndMuteFromTheSettingsUnlessChosenBeforeTheStart) {

@@ -181,6 +181,7 @@
         showState();
       },
       onMuteChanged: function (muted) { page.showMuted(muted); },
+      onVolumeChanged: function (percent) { page.showVolume(percent); },
       onContextLost: function () { state = 'lost'; showState(); },
       onContextRestored: function () { state = 'running'; showState(); },
       onGameEnded: function () {

@@ -139,6 +139,70 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('the Volume slider sets the sound\'s level by keys and by pointer, and the page keeps it', async (t) => {
+    // A context of its own: what this test keeps in localStorage stays out of the others.
+    const context = await opened.browser.createBrowserContext();
+    const page = await context.newPage();
+    const pageErrors = [];
+    page.on('pageerror', (e) => pageErrors.push(String(e)));
+    await page.goto(opened.server.url);
+    await page.waitForFunction(() => !document.getElementById('volume').disabled, { polling: 50 });
+    assert.equal(await page.$eval('#volume', (e) => e.value), '100');
+    await page.click('#canvas');
+    await page.waitForFunction(() => Module.mirageAudioContext !== undefined, { polling: 50 });
+    // The mean size of the samples the game hands the page over the next steps.
+    const level = async (steps) => {
+      const from = await page.evaluate(() => [Module.mirageAudio.heardSum || 0, Module.mirageAudio.heardSamples || 0]);
+      await web.waitFrames(page, steps);
+      const to = await page.evaluate(() => [Module.mirageAudio.heardSum, Module.mirageAudio.heardSamples]);
+      return (to[0] - from[0]) / (to[1] - from[1]);
+    };
+    const kept = () => page.evaluate(() => localStorage.getItem('mirage.settings') || '');
+    await web.waitFrames(page, 5);
+    const full = await level(60);
+    assert.ok(full > 50, `the yard at full volume is ${full}`);
+
+    // By the keyboard: Tab-like focus, Home then five steps of 5 up; Enter hands the keys back.
+    await page.focus('#volume');
+    await page.keyboard.press('Home');
+    for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowRight');
+    assert.equal(await page.$eval('#volume', (e) => e.getAttribute('aria-valuetext')), '25 %');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement === Module.canvas), true,
+                 'Enter did not hand the keys back to the game');
+    assert.match(await kept(), /^volume = 25$/m);
+    await web.waitFrames(page, 3);
+    const quarter = await level(60);
+    assert.ok(quarter > 0.1 * full && quarter < 0.5 * full,
+              `at 25 % the level is ${quarter}, at 100 % it was ${full}`);
+
+    // Kept for the next visit: the slider and the sound start there.
+    await page.reload();
+    await page.waitForFunction(() => !document.getElementById('volume').disabled, { polling: 50 });
+    assert.equal(await page.$eval('#volume', (e) => e.value), '25');
+    await page.click('#canvas');
+    await page.waitForFunction(() => Module.mirageAudioContext !== undefined, { polling: 50 });
+    await web.waitFrames(page, 5);
+    const again = await level(60);
+    assert.ok(again > 0.1 * full && again < 0.5 * full, `after a reload the level is ${again}`);
+    t.diagnostic(`mean sample size: ${full.toFixed(0)} at 100 %, ${quarter.toFixed(0)} at 25 %, ` +
+                 `${again.toFixed(0)} at 25 % after a reload`);
+
+    // By the pointer (a touch or a click at the slider's left end): silence, and the keys go
+    // back to the game once it is let go.
+    const box = await (await page.$('#volume')).boundingBox();
+    await page.mouse.click(box.x + 1, box.y + box.height / 2);
+    assert.equal(await page.$eval('#volume', (e) => e.value), '0');
+    assert.equal(await page.evaluate(() => document.activeElement === Module.canvas), true,
+                 'the slider kept the keys after the pointer let go');
+    assert.match(await kept(), /^volume = 0$/m);
+    await web.waitFrames(page, 3);
+    assert.equal(await level(30), 0, 'volume 0, yet a step was heard');
+    assert.equal(await page.$eval('#volume', (e) => e.labels[0].textContent.trim()), 'Volume');
+    assert.deepEqual(pageErrors, []);
+    await context.close();
+  });
+
   test('holding ArrowUp moves the player and changes the picture; Z jumps', async () => {
     const { page, pageErrors } = await web.open(opened.browser, opened.server.url);
     await web.waitFrames(page, 5);

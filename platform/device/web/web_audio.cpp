@@ -57,10 +57,17 @@ EM_JS(int, webAudioPrepare, (), {
 EM_JS(void, webAudioQueue, (const int16_t* frames, int count), {
   var audio = Module.mirageAudio;
   if (!audio || !audio.context) return;
-  // The loudest sample of the latest step, for whoever watches the page (its tests).
-  var peak = 0;
-  for (var k = 0; k < 2 * count; k++) peak = Math.max(peak, Math.abs(HEAP16[(frames >> 1) + k]));
+  // The loudest sample of the latest step, and every sample's size summed with their count,
+  // for whoever watches the page (its tests measure the sound's level by them).
+  var peak = 0, sum = 0;
+  for (var k = 0; k < 2 * count; k++) {
+    var magnitude = Math.abs(HEAP16[(frames >> 1) + k]);
+    peak = Math.max(peak, magnitude);
+    sum += magnitude;
+  }
   audio.lastPeak = peak;
+  audio.heardSum = (audio.heardSum || 0) + sum;
+  audio.heardSamples = (audio.heardSamples || 0) + 2 * count;
   var ring = audio.ring, size = ring.length / 2;
   if (audio.count + count > size) return;
   var write = (audio.read + audio.count) % size;
@@ -107,4 +114,9 @@ const SoundOutput& webSoundOutput() {
 // The page's mute button.
 extern "C" EMSCRIPTEN_KEEPALIVE void mirageToggleMute() {
   mirage::soundToggleMute();
+}
+
+// The page's volume control, 0 to 100.
+extern "C" EMSCRIPTEN_KEEPALIVE void mirageSetVolume(int percent) {
+  mirage::soundKeepVolume(percent);
 }

@@ -2,6 +2,7 @@
 #include "platform/gfx/overlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -67,13 +68,17 @@ void addQuad(std::vector<OverlayVertex>* out, float x0, float y0, float x1, floa
   out->insert(out->end(), {a, b, e, a, e, d});
 }
 
+// The window is drawn in its own pixels; a target in the game's, at the drawing's scale.
+bool drawingTheWindow() {
+  GLint drawFramebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+  return drawFramebuffer == 0;
+}
+
 void drawQuads(int width, int height, GLuint texture) {
   Overlay& o = gOverlay;
   if (o.vertices.empty() || !gfxRasterising()) return;
-  // The window is drawn in its own pixels; a target in the game's, at the drawing's scale.
-  GLint drawFramebuffer = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
-  if (drawFramebuffer == 0)
+  if (drawingTheWindow())
     glViewport(0, 0, width, height);
   else
     glViewport(0, 0, pixelsFor(width), pixelsFor(height));
@@ -206,17 +211,30 @@ void overlayText(int width, int height, int x, int y, const char* text, Color32 
   if (!texture) return;
   const int scale = glyphScale(size);
   const int w = o.cellWidth * scale, h = o.cellHeight * scale;
+  // Each glyph's edges on whole pixels of what is drawn: at a drawing scale such as 1.5625 an
+  // edge between two pixels would leave pixels the glyph only partly covers, and a multisampled
+  // one of those reads its texel outside the glyph, from the font's neighbouring cell (a dotted
+  // line under the text).
+  float across = 1, down = 1;
+  if (!drawingTheWindow()) {
+    across = static_cast<float>(pixelsFor(width)) / static_cast<float>(width);
+    down = static_cast<float>(pixelsFor(height)) / static_cast<float>(height);
+  }
+  const auto onPixel = [](long long at, float perPixel) {
+    return std::round(static_cast<float>(at) * perPixel) / perPixel;
+  };
   o.vertices.clear();
   // Whatever lies outside the target is left out; past its right edge the line stops.
   if (y < height && y + h > 0) {
     const float du = 1.0f / kFontColumns, dv = 1.0f / kFontRows;
+    const float top = onPixel(y, down), bottom = onPixel(y + h, down);
     for (long long left = x; *text && left < width; left += w) {
       const int glyph = nextGlyph(&text);
       if (left + w <= 0) continue;
       const float u = static_cast<float>(glyph % kFontColumns) * du;
       const float v = static_cast<float>(glyph / kFontColumns) * dv;
-      addQuad(&o.vertices, static_cast<float>(left), static_cast<float>(y),
-              static_cast<float>(left + w), static_cast<float>(y + h), u, v, u + du, v + dv, color);
+      addQuad(&o.vertices, onPixel(left, across), top, onPixel(left + w, across), bottom, u, v,
+              u + du, v + dv, color);
     }
   }
   drawQuads(width, height, texture);

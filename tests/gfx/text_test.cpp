@@ -69,6 +69,34 @@ TEST_F(Text, SizesBetweenWholeMultiplesStaySharp) {
   EXPECT_EQ(h, 10);  // never below the font's own size
 }
 
+// At any size the picture is drawn at (multisampled, as on a hardware GL), a glyph reads only
+// its own cell of the font: spaces stay blank, though the font's next row ('0' and on) lies
+// right under them, and a line's ink stays inside its box.
+TEST_F(Text, AtAnyDrawingScaleGlyphsReadOnlyTheirOwnCell) {
+  mirage::gfxSetTargetsMultisampled(true);
+  for (const auto& [w, h] : {std::pair{640, 480}, {1000, 750}, {960, 720}, {800, 600}, {480, 360}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    ASSERT_TRUE(mirage::gfxSetDrawSize(w, h));
+    setDrawTarget(DrawTargetBackBuffer);
+    clearTarget(nullptr);
+    ASSERT_EQ(drawText(7, 13, "                                        ", kInk, 16), 0);
+    ASSERT_EQ(drawText(7, 101, "How to play", kInk, 16), 0);
+    const Picture p = readTarget();
+    const float scale = static_cast<float>(h) / 480.0f;
+    int strayInk = 0, lineInk = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const Rgba c = p.at(x, y);
+        if (c.r + c.g + c.b == 0) continue;
+        const bool inLine = y >= 101 * scale - 1 && y < 111 * scale + 1;
+        (inLine ? lineInk : strayInk)++;
+      }
+    EXPECT_EQ(strayInk, 0);
+    EXPECT_GT(lineInk, 0);
+  }
+  mirage::gfxSetDrawSize(640, 480);
+}
+
 TEST_F(Text, CharactersOutsideTheFontShowTheReplacementGlyph) {
   const std::string replacement = inkOf("\x01", 10);
   EXPECT_GT(count(replacement), 0);

@@ -222,6 +222,29 @@ describe('the page on screens of every size', () => {
     await page.close();
   });
 
+  test('the page\'s kept resolution sets the size drawn, unless its address says another', async () => {
+    // A context of its own, its settings written before the page's scripts run.
+    const context = await opened.browser.createBrowserContext();
+    for (const c of [
+      { kept: 'resolution = 50%', query: '', size: [320, 240] },
+      { kept: 'resolution = 50%', query: '?resolution=800x600', size: [800, 600] },
+      { kept: 'resolution = huge', query: '', size: [640, 480],
+        said: /line 1: resolution: 'huge' is not auto, native, WxH or N%/ },
+    ]) {
+      const page = await context.newPage();
+      const lines = [];
+      page.on('console', (m) => lines.push(m.text()));
+      await page.evaluateOnNewDocument((text) => localStorage.setItem('mirage.settings', text + '\n'), c.kept);
+      await page.goto(opened.server.url + c.query);
+      await web.waitFrames(page, 5);
+      const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+      assert.deepEqual(size, c.size, `${c.kept} ${c.query}`);
+      if (c.said) assert.ok(lines.some((l) => c.said.test(l)), lines.join('\n'));
+      await page.close();
+    }
+    await context.close();
+  });
+
   test('the full-screen button and F enter and leave full screen, the picture fitted with bars', async () => {
     const page = await opened.browser.newPage();
     await page.setViewport({ width: 1280, height: 800 });

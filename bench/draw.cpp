@@ -31,6 +31,11 @@
 // Each is reported with the frame time as its time; at the end, on standard error, a table of
 // after / before for every figure (medians of the repetitions).
 //
+// FrameParts/after-single: the parts of Frame/after's frame drawn without multisampling, as
+// the game draws at 640 x 480 on a software renderer. Each part also has its processor time
+// (camo_cpu_ms, ...: the whole process, the rasteriser's threads included), which a shared
+// machine's waits for a core do not swell as they swell the wall time.
+//
 // FrameAtSize/<W>x<H>: the frame of Frame/after drawn at 640 x 480, 1280 x 960 and 1920 x 1440
 // (the back buffer and every screen at that scale, multisampled as the game draws them), and
 // FrameAtSize/640x480-single without multisampling, with the table of each one's figures
@@ -305,39 +310,52 @@ void BM_FrameAtSize(benchmark::State& state, DrawnSize size) {
 constexpr DrawnSize kSizes[] = {{640, 480, true}, {1280, 960, true}, {1920, 1440, true},
                                 {640, 480, false}};
 
-void BM_FrameParts(benchmark::State& state, Mode mode) {
+void BM_FrameParts(benchmark::State& state, Mode mode, bool multisampled) {
+  mirage::gfxSetMultisampling(multisampled);
   if (!Ready(state)) return;
   SettleInto(mode);
   using Clock = std::chrono::steady_clock;
   double parts[5] = {0, 0, 0, 0, 0};
+  double partsCpu[5] = {0, 0, 0, 0, 0};
   const Totals from = Now();
   for (auto _ : state) {
     Clock::time_point t[6];
-    t[0] = Clock::now();
+    double cpu[6];
+    auto mark = [&](int k) {
+      t[k] = Clock::now();
+      cpu[k] = ProcessorMs();
+    };
+    mark(0);
     clearTarget(nullptr);  // the frame loop's clear of the back buffer
     DrawCamoPicture();
     glFinish();
-    t[1] = Clock::now();
+    mark(1);
     DrawStageOnScreen();
     glFinish();
-    t[2] = Clock::now();
+    mark(2);
     DrawCharacters();
     glFinish();
-    t[3] = Clock::now();
+    mark(3);
     DrawShadows();
     glFinish();
-    t[4] = Clock::now();
+    mark(4);
     present();
-    t[5] = Clock::now();
-    for (int k = 0; k < 5; ++k) parts[k] += std::chrono::duration<double, std::milli>(t[k + 1] - t[k]).count();
+    mark(5);
+    for (int k = 0; k < 5; ++k) {
+      parts[k] += std::chrono::duration<double, std::milli>(t[k + 1] - t[k]).count();
+      partsCpu[k] += cpu[k + 1] - cpu[k];
+    }
   }
   const double frames = static_cast<double>(state.iterations());
   const Totals to = Now();
-  std::map<std::string, double> figures{{"camo_ms", parts[0] / frames},
-                                        {"stage_ms", parts[1] / frames},
-                                        {"chars_ms", parts[2] / frames},
-                                        {"shadows_ms", parts[3] / frames},
-                                        {"present_ms", parts[4] / frames}};
+  // Each part's wall time, and its processor time (the rasteriser's threads included), which
+  // a shared machine's waits for a core do not swell.
+  std::map<std::string, double> figures;
+  const char* names[5] = {"camo", "stage", "chars", "shadows", "present"};
+  for (int k = 0; k < 5; ++k) {
+    figures[std::string(names[k]) + "_ms"] = parts[k] / frames;
+    figures[std::string(names[k]) + "_cpu_ms"] = partsCpu[k] / frames;
+  }
   // The shader runs of each part, in one more frame.
   ShaderRuns("camo", [] {
     clearTarget(nullptr);
@@ -347,7 +365,8 @@ void BM_FrameParts(benchmark::State& state, Mode mode) {
   ShaderRuns("chars", DrawCharacters, &figures);
   ShaderRuns("shadows", DrawShadows, &figures);
   present();
-  Report(state, std::string("FrameParts/") + ModeName(mode), from, to, figures);
+  Report(state, std::string("FrameParts/") + ModeName(mode) + (multisampled ? "" : "-single"), from, to,
+         figures);
 }
 
 double Median(std::vector<double> v) {
@@ -516,7 +535,10 @@ int main(int argc, char** argv) {
       if (std::string(group) == "FrameParts" && mode == Mode::AfterFinish) continue;
       const std::string name = std::string(group) + "/" + ModeName(mode);
       if (child) {
-        benchmark::RegisterBenchmark(name.c_str(), std::string(group) == "Frame" ? BM_Frame : BM_FrameParts, mode)
+        if (std::string(group) == "Frame")
+          benchmark::RegisterBenchmark(name.c_str(), BM_Frame, mode)->Unit(benchmark::kMillisecond)->UseRealTime();
+        else
+          benchmark::RegisterBenchmark(name.c_str(), BM_FrameParts, mode, true)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
       } else {
@@ -526,6 +548,20 @@ int main(int argc, char** argv) {
             ->Iterations(1)
             ->Repetitions(repetitions);
       }
+    }
+  }
+  {
+    const std::string name = std::string("FrameParts/") + ModeName(Mode::After) + "-single";
+    if (child) {
+      benchmark::RegisterBenchmark(name.c_str(), BM_FrameParts, Mode::After, false)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    } else {
+      benchmark::RegisterBenchmark(name.c_str(), BM_InChild, name, false)
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Repetitions(repetitions);
     }
   }
   for (const DrawnSize& size : kSizes) {

@@ -112,6 +112,7 @@ void SetMode(Mode mode) {
   savings.palettePerModel = now;
   savings.matteWithoutHighlight = now;
   savings.nearestFirst = now;
+  savings.piecesInViewOnly = now;
   mirage::FrameWait wait = mirage::FrameWait::PreviousFrame;
   if (mode == Mode::Before) wait = mirage::FrameWait::None;
   if (mode == Mode::BeforeFinish || mode == Mode::AfterFinish) wait = mirage::FrameWait::ThisFrame;

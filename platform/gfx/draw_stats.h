@@ -16,6 +16,7 @@ struct DrawCounts {
   uint64_t bytesUploaded = 0;  // uniforms, vertex data and texture images
   uint64_t palettes = 0;       // bone palettes sent
   uint64_t nearestFirstDraws = 0;  // model draws whose opaque pieces went nearest first
+  uint64_t piecesOutsideView = 0;  // pieces of those draws left out, lying wholly out of view
 };
 
 // Running totals since the process started; callers take differences.
@@ -35,6 +36,8 @@ struct DrawSavings {
   // A still model's opaque triangles are drawn in pieces, nearest first, so that the depth
   // test rejects what they hide before it is shaded (depth_order.h).
   bool nearestFirst = true;
+  // Of those pieces, the ones lying wholly outside the view are not sent (view_cull.h).
+  bool piecesInViewOnly = true;
 };
 
 // The savings in use; all on unless a benchmark or test changes them.

@@ -12,6 +12,7 @@
 #include "platform/gfx/depth_order.h"
 #include "platform/gfx/draw_stats.h"
 #include "platform/gfx/programs.h"
+#include "platform/gfx/view_cull.h"
 #include "platform/model/model_data.h"
 
 namespace mirage {
@@ -502,9 +503,16 @@ int drawModel(int model) {
     else
       glDisable(GL_BLEND);
     if (!transparentPass && nearestFirst) {
+      // A piece out of view gives no sample, so leaving it out changes nothing for the rest.
+      const bool inViewOnly = drawSavings().piecesInViewOnly;
+      const Mat4 toClip = MatMultiply(MatMultiply(placement, g.view), g.projection);
       const Part* prepared = nullptr;
       for (const PlannedDraw& d : plan) {
         const OrderPiece& piece = gpu.order.pieces[d.piece];
+        if (inViewOnly && boxOutsideView(piece.low, piece.high, toClip)) {
+          ++counts.piecesOutsideView;
+          continue;
+        }
         const Part& part = gpu.meshes[piece.mesh].parts[piece.part];
         if (prepared != &part) prepare(piece.mesh, part, materialOf(part));
         prepared = &part;

@@ -66,7 +66,8 @@ TEST_F(DepthOrder, CoplanarAndTouchingPartsKeepTheModelsOrder) {
 }
 
 // The game's frame, stage and all, from eyes all over the yard at the camera's reach: both
-// pictures byte for byte as the stage's own order draws them, and the order really used.
+// pictures byte for byte as the stage's own order draws them (every part of it sent), and the
+// order, with its pieces out of view left out, really used.
 TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
   loadGameAssets();
   if (HasFatalFailure()) return;
@@ -87,6 +88,7 @@ TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
   };
   constexpr int kViews = 40;
   int ordered = 0;
+  const uint64_t leftOutBefore = mirage::drawCounts().piecesOutsideView;
   for (int view = 0; view < kViews; ++view) {
     const Vec3 feet{next(-7800, 7800), 0, next(-7800, 7800)};
     for (int i = 0; i <= WandererCount; ++i) {
@@ -110,6 +112,8 @@ TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
     EXPECT_TRUE(own.camo.rgba == nearest.camo.rgba);
   }
   EXPECT_EQ(ordered, kViews);
+  // Pieces out of view were left out in those frames, and the pictures stayed the same.
+  EXPECT_GT(mirage::drawCounts().piecesOutsideView - leftOutBefore, 0u);
 }
 
 }  // namespace

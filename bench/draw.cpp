@@ -113,6 +113,7 @@ void SetMode(Mode mode) {
   savings.matteWithoutHighlight = now;
   savings.nearestFirst = now;
   savings.piecesInViewOnly = now;
+  savings.trianglesWithinReach = now;
   mirage::FrameWait wait = mirage::FrameWait::PreviousFrame;
   if (mode == Mode::Before) wait = mirage::FrameWait::None;
   if (mode == Mode::BeforeFinish || mode == Mode::AfterFinish) wait = mirage::FrameWait::ThisFrame;

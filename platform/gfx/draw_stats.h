@@ -17,6 +17,8 @@ struct DrawCounts {
   uint64_t palettes = 0;       // bone palettes sent
   uint64_t nearestFirstDraws = 0;  // model draws whose opaque pieces went nearest first
   uint64_t piecesOutsideView = 0;  // pieces of those draws left out, lying wholly out of view
+  uint64_t trianglesNarrowed = 0;  // drawTriangles3D calls drawn only where their texels have alpha
+  uint64_t trianglesLeftOut = 0;   // and those whose triangles meet no such texel at all
 };
 
 // Running totals since the process started; callers take differences.
@@ -38,6 +40,9 @@ struct DrawSavings {
   bool nearestFirst = true;
   // Of those pieces, the ones lying wholly outside the view are not sent (view_cull.h).
   bool piecesInViewOnly = true;
+  // Blended textured triangles (the blob shadows) are drawn only within the pixels where they
+  // can meet a texel with alpha (texel_reach.h).
+  bool trianglesWithinReach = true;
 };
 
 // The savings in use; all on unless a benchmark or test changes them.

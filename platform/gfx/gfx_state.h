@@ -9,6 +9,7 @@
 #include "platform/core/handles.h"
 #include "platform/gfx/gl.h"
 #include "platform/gfx/shader_interface.h"
+#include "platform/gfx/texel_reach.h"
 #include "platform/image/image.h"
 #include "platform/platform.h"
 
@@ -96,6 +97,8 @@ bool screensRestore();
 GLuint imageTexture(Image* image);
 // True when some texel of the image is not fully opaque (known once it has been uploaded).
 bool imageHasTransparency(Image* image);
+// Where the image's texels have alpha above 0 (texel_reach.h); false for a null or empty image.
+bool imageAlphaBox(Image* image, AlphaBox* box);
 // An image with this texture is going away: the texture is deleted with it.
 void imageTextureReleased(uint32_t texture);
 // Deletes every image texture the renderer made (shutdown).

@@ -1,4 +1,5 @@
 // GPU side of images (uploaded lazily on first draw) and texture addressing.
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/gfx/draw_stats.h"
@@ -11,6 +12,7 @@ namespace {
 struct UploadedImage {
   GLuint texture = 0;
   bool transparent = false;
+  AlphaBox alpha;  // where its texels have alpha above 0
 };
 
 // Keyed by the image's address; the texture id stored in the image must match the entry, so an
@@ -48,10 +50,17 @@ GLuint imageTexture(Image* image) {
   // Mipmaps for the model sampler; the other samplers read level 0 only.
   glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
-  for (size_t i = 3; i < image->rgba.size(); i += 4) {
-    if (image->rgba[i] != 255) {
-      up.transparent = true;
-      break;
+  up.alpha.width = image->width;
+  up.alpha.height = image->height;
+  up.alpha.low[0] = image->width, up.alpha.low[1] = image->height;
+  for (int y = 0; y < image->height; ++y) {
+    const uint8_t* row = image->rgba.data() + static_cast<size_t>(y) * image->width * 4;
+    for (int x = 0; x < image->width; ++x) {
+      const uint8_t alpha = row[x * 4 + 3];
+      up.transparent = up.transparent || alpha != 255;
+      if (alpha == 0) continue;
+      up.alpha.low[0] = std::min(up.alpha.low[0], x), up.alpha.high[0] = std::max(up.alpha.high[0], x);
+      up.alpha.low[1] = std::min(up.alpha.low[1], y), up.alpha.high[1] = std::max(up.alpha.high[1], y);
     }
   }
   image->gpuTexture = up.texture;
@@ -62,6 +71,12 @@ GLuint imageTexture(Image* image) {
 bool imageHasTransparency(Image* image) {
   if (imageTexture(image) == 0) return false;
   return uploads()[image].transparent;
+}
+
+bool imageAlphaBox(Image* image, AlphaBox* box) {
+  if (imageTexture(image) == 0) return false;
+  *box = uploads()[image].alpha;
+  return true;
 }
 
 void releaseImageTextures() {

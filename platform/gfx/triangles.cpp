@@ -1,4 +1,5 @@
-// drawTriangles3D: textured world-space triangles, one GL draw per call, never writing depth.
+// drawTriangles3D: textured world-space triangles, one GL draw per call, never writing depth;
+// blended ones only within the pixels where their texels have alpha.
 #include <cstddef>
 
 #include "platform/gfx/draw_stats.h"
@@ -59,6 +60,20 @@ int drawTriangles3D(const TexVertex* vertices, int triangleCount, int image, int
   const GLuint texture = imageTexture(imageFromHandle(image));
   if (texture == 0) return -1;
   if (triangleCount == 0) return 0;
+  DrawCounts& counts = drawCounts();
+
+  // Blended, a texel of alpha 0 leaves the picture as it was: only the pixels where the
+  // triangles can meet one with alpha need drawing (clamped addressing, level 0 sampled).
+  PixelRect reach;
+  AlphaBox alpha;
+  const bool narrowed = drawSavings().trianglesWithinReach && transparent &&
+                        g.addressing[0] == TexAddressClamp && imageAlphaBox(imageFromHandle(image), &alpha) &&
+                        texelReach(vertices, triangleCount, alpha, MatMultiply(g.view, g.projection),
+                                   g.targetPixelWidth, g.targetPixelHeight, &reach);
+  if (narrowed && (reach.width == 0 || reach.height == 0)) {
+    ++counts.trianglesLeftOut;
+    return 0;
+  }
 
   const Program& p = triangleProgram();
   glUseProgram(p.program);
@@ -87,9 +102,14 @@ int drawTriangles3D(const TexVertex* vertices, int triangleCount, int image, int
   glBindBuffer(GL_ARRAY_BUFFER, gTriangleBuffer);
   const size_t bytes = static_cast<size_t>(triangleCount) * 3 * sizeof(TexVertex);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
-  DrawCounts& counts = drawCounts();
   if (gfxRasterising()) {
+    if (narrowed) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(reach.x, reach.y, reach.width, reach.height);
+      ++counts.trianglesNarrowed;
+    }
     glDrawArrays(GL_TRIANGLES, 0, triangleCount * 3);
+    if (narrowed) glDisable(GL_SCISSOR_TEST);
     ++counts.draws;
     counts.triangles += static_cast<uint64_t>(triangleCount);
   }

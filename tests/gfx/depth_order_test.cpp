@@ -24,6 +24,7 @@ class DepthOrder : public GfxTest {
  protected:
   void TearDown() override {
     mirage::drawSavings().nearestFirst = true;
+    mirage::drawSavings().trianglesWithinReach = true;
     GfxTest::TearDown();
   }
 };
@@ -66,16 +67,19 @@ TEST_F(DepthOrder, CoplanarAndTouchingPartsKeepTheModelsOrder) {
 }
 
 // The game's frame, stage and all, from eyes all over the yard at the camera's reach: both
-// pictures byte for byte as the stage's own order draws them (every part of it sent), and the
-// order, with its pieces out of view left out, really used.
+// pictures byte for byte as the stage's own order draws them (every part of it sent, every
+// shadow polygon drawn whole), and the order, with its pieces out of view left out, and the
+// shadows' narrowing really used.
 TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
   loadGameAssets();
   if (HasFatalFailure()) return;
   Actor* actors[1 + WandererCount] = {&gGame.player};
   for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gGame.wanderers[i].actor;
 
+  // The shadows, blended over the stage the order drew, with and without their own saving.
   auto drawFrame = [](bool nearestFirst) {
     mirage::drawSavings().nearestFirst = nearestFirst;
+    mirage::drawSavings().trianglesWithinReach = nearestFirst;
     return drawGameFrame();
   };
 
@@ -89,6 +93,7 @@ TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
   constexpr int kViews = 40;
   int ordered = 0;
   const uint64_t leftOutBefore = mirage::drawCounts().piecesOutsideView;
+  const uint64_t narrowedBefore = mirage::drawCounts().trianglesNarrowed;
   for (int view = 0; view < kViews; ++view) {
     const Vec3 feet{next(-7800, 7800), 0, next(-7800, 7800)};
     for (int i = 0; i <= WandererCount; ++i) {
@@ -114,6 +119,8 @@ TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
   EXPECT_EQ(ordered, kViews);
   // Pieces out of view were left out in those frames, and the pictures stayed the same.
   EXPECT_GT(mirage::drawCounts().piecesOutsideView - leftOutBefore, 0u);
+  // And the shadows' polygons were drawn only around their blobs.
+  EXPECT_GT(mirage::drawCounts().trianglesNarrowed - narrowedBefore, 0u);
 }
 
 }  // namespace

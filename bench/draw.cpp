@@ -532,54 +532,30 @@ int main(int argc, char** argv) {
     if (!child && arg.rfind("--benchmark_min_time=", 0) == 0) continue;
     args.push_back(argv[i]);
   }
-  for (const char* group : {"Frame", "FrameParts"}) {
-    for (Mode mode : modes) {
-      if (std::string(group) == "FrameParts" && mode == Mode::AfterFinish) continue;
-      const std::string name = std::string(group) + "/" + ModeName(mode);
-      if (child) {
-        if (std::string(group) == "Frame")
-          benchmark::RegisterBenchmark(name.c_str(), BM_Frame, mode)->Unit(benchmark::kMillisecond)->UseRealTime();
-        else
-          benchmark::RegisterBenchmark(name.c_str(), BM_FrameParts, mode, true)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-      } else {
-        benchmark::RegisterBenchmark(name.c_str(), BM_InChild, name, GlibcHeap(mode))
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(repetitions);
-      }
-    }
-  }
-  {
-    const std::string name = std::string("FrameParts/") + ModeName(Mode::After) + "-single";
+  // In a child, a benchmark is its frames (wall time per frame); in the report, it is the
+  // child process that runs them.
+  auto add = [&](const std::string& name, bool glibcHeap, auto run) {
     if (child) {
-      benchmark::RegisterBenchmark(name.c_str(), BM_FrameParts, Mode::After, false)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+      benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMillisecond)->UseRealTime();
     } else {
-      benchmark::RegisterBenchmark(name.c_str(), BM_InChild, name, false)
+      benchmark::RegisterBenchmark(name.c_str(), BM_InChild, name, glibcHeap)
           ->Unit(benchmark::kMillisecond)
           ->UseManualTime()
           ->Iterations(1)
           ->Repetitions(repetitions);
     }
+  };
+  for (Mode mode : modes)
+    add(std::string("Frame/") + ModeName(mode), GlibcHeap(mode), [mode](benchmark::State& state) { BM_Frame(state, mode); });
+  for (Mode mode : modes) {
+    if (mode == Mode::AfterFinish) continue;
+    add(std::string("FrameParts/") + ModeName(mode), GlibcHeap(mode),
+        [mode](benchmark::State& state) { BM_FrameParts(state, mode, true); });
   }
-  for (const DrawnSize& size : kSizes) {
-    const std::string name = "FrameAtSize/" + SizeName(size);
-    if (child) {
-      benchmark::RegisterBenchmark(name.c_str(), BM_FrameAtSize, size)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-    } else {
-      benchmark::RegisterBenchmark(name.c_str(), BM_InChild, name, false)
-          ->Unit(benchmark::kMillisecond)
-          ->UseManualTime()
-          ->Iterations(1)
-          ->Repetitions(repetitions);
-    }
-  }
+  add(std::string("FrameParts/") + ModeName(Mode::After) + "-single", false,
+      [](benchmark::State& state) { BM_FrameParts(state, Mode::After, false); });
+  for (const DrawnSize& size : kSizes)
+    add("FrameAtSize/" + SizeName(size), false, [size](benchmark::State& state) { BM_FrameAtSize(state, size); });
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();

@@ -141,6 +141,9 @@ TEST_P(AssetFault, TheGameRunsOnAndTheLogSaysWhatIsWrong) {
   };
   mirage::randomSeedOverride(7);
   mirage::scriptDeviceEnable(hooks);
+  // Every frame is drawn, with whatever loaded, at a quarter of the pixels: nothing here reads
+  // the pictures, and the software renderer's time goes mostly to pixels.
+  mirage::scriptSetDrawableSize(320, 240);
   ASSERT_EQ(GameMain(), 0);
   EXPECT_EQ(mirage::scriptCounts().presents, kFrames);
 

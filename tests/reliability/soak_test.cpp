@@ -101,8 +101,10 @@ TEST(Soak, RealLoopWithDrawingStaysSound) {
   // The heap and the resident size both count the GL driver's own memory, which grows with a
   // busy machine (the suite runs beside other tests; +1 MB of heap seen over 1,000 frames), so
   // this run allows 16 MB of each; the long soak in docs/building.md holds them to 1 MB.
+  // Every frame is drawn, multisampled, with every target and copy, at a quarter of the
+  // pixels: the software renderer's time goes mostly to pixels, which no check here reads.
   const std::string command = tool + " --assets " + dir.string() +
-                              " --frames 2000 --heap-allowance 16384"
+                              " --frames 2000 --draw-size 320 240 --heap-allowance 16384"
                               " --resident-allowance 16384 2>&1";
   std::string output;
   FILE* p = popen(command.c_str(), "r");
@@ -112,7 +114,8 @@ TEST(Soak, RealLoopWithDrawingStaysSound) {
   const int exitCode = testsupport::exitCodeOf(pclose(p));
   fs::remove_all(dir);
   EXPECT_EQ(exitCode, 0) << output;
-  EXPECT_NE(output.find("2000 frames of random input"), std::string::npos) << output;
+  EXPECT_NE(output.find("2000 frames of random input (seed 1) drawn at 320x240"), std::string::npos)
+      << output;
   EXPECT_NE(output.find("mirage-soak: every check held"), std::string::npos) << output;
   EXPECT_EQ(output.find("FAILED"), std::string::npos) << output;
 }

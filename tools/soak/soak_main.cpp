@@ -1,15 +1,17 @@
-// mirage-soak --assets DIR --frames N [--seed S] [--memory-every N]: runs the real game loop
-// (start-up, every frame's steps and drawing, shutdown) on the script device for N frames of random
-// input: a random mask of directions, jump and camera turning, with or without left Shift, held for
-// a random number of frames. It checks, every frame, that no position, direction, speed or camera
-// value is NaN or infinite and that nobody is below the stage's lowest point; that the game showed
-// every frame; after shutdown that no model or image the game held is still open; and that the heap
-// in use and the resident size have grown by less than 1 MB from the 1000 frames after frame 2000
-// (the middle of a run shorter than 4000 frames; a quarter of the run in windows shorter than 1000
-// frames) to the last 1000 frames, each the lowest seen in its window. It prints each check with
-// its limit and what it measured, and with --memory-every the heap and resident size every N frames
-// along the way. Exit 0 when every check holds, 1 when one does not (with a line per failure on
-// stderr), 2 for bad arguments.
+// mirage-soak --assets DIR --frames N [--seed S] [--memory-every N] [--draw-size W H]: runs the
+// real game loop (start-up, every frame's steps and drawing, shutdown) on the script device for N
+// frames of random input: a random mask of directions, jump and camera turning, with or without
+// left Shift, held for a random number of frames. It checks, every frame, that no position,
+// direction, speed or camera value is NaN or infinite and that nobody is below the stage's lowest
+// point; that the game showed every frame; after shutdown that no model or image the game held is
+// still open; and that the heap in use and the resident size have grown by less than 1 MB from the
+// 1000 frames after frame 2000 (the middle of a run shorter than 4000 frames; a quarter of the run
+// in windows shorter than 1000 frames) to the last 1000 frames, each the lowest seen in its window.
+// It prints each check with its limit and what it measured, and with --memory-every the heap and
+// resident size every N frames along the way. --draw-size draws every frame, with every target
+// and copy, at fewer (or more) pixels: on a software renderer the pixels are most of a frame's
+// time, and no check here reads them. Exit 0 when every check holds, 1 when one does not (with a
+// line per failure on stderr), 2 for bad arguments.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -38,7 +40,7 @@ namespace {
 
 const char kUsage[] =
     "usage: mirage-soak --assets DIR --frames N [--seed S] [--heap-allowance KB]\n"
-    "                  [--resident-allowance KB] [--memory-every N]\n"
+    "                  [--resident-allowance KB] [--memory-every N] [--draw-size W H]\n"
     "  --assets DIR   folder with the game's assets (Log.txt is written there)\n"
     "  --frames N     frames to run, from 1200 to 100000000\n"
     "  --seed S       seed of the game's random numbers and of the input (default 1)\n"
@@ -47,7 +49,9 @@ const char kUsage[] =
     "  --resident-allowance KB\n"
     "                 growth of the resident size allowed, in KB (default 1024)\n"
     "  --memory-every N\n"
-    "                 print the heap in use and the resident size every N frames\n";
+    "                 print the heap in use and the resident size every N frames\n"
+    "  --draw-size W H\n"
+    "                 draw the frames at W x H pixels, 64 to 4096 each (default 640 480)\n";
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -79,6 +83,7 @@ struct SoakOptions {
   std::string assets;
   long long frames = -1, seed = 1, heapAllowanceKb = 1024, residentAllowanceKb = 1024;
   long long memoryEvery = 0;
+  std::vector<int> drawSize;  // width and height, or empty for the script device's own size
 };
 
 // -1 to go on; otherwise the exit code (0 after --help, 2 for bad arguments).
@@ -91,6 +96,7 @@ int readOptions(int argc, char** argv, SoakOptions* o) {
   app.option("--resident-allowance", o->residentAllowanceKb)
       .check(toolcli::wholeNumber(1, 1048576));
   app.option("--memory-every", o->memoryEvery).check(toolcli::wholeNumber(1, 100000000));
+  app.option("--draw-size", o->drawSize).expected(2).check(toolcli::wholeNumber(64, 4096));
   return toolcli::parse(app, kUsage, argc, argv);
 }
 
@@ -115,6 +121,7 @@ struct Soak {
   long long baseHeap = kUnset, baseResident = kUnset, endHeap = kUnset, endResident = kUnset;
   std::vector<int32_t> models;  // every model and image handle the game held
   int32_t shadowImage = -1;
+  int drawnWidth = 0, drawnHeight = 0;  // the back buffer's pixels, as the first frame drew them
   // After the run.
   int result = 0;
   int shown = 0;
@@ -146,6 +153,7 @@ void noteWhatTheGameHolds(Soak* s) {
   s->models = {gGame.actorModel, gGame.stageModel, gGame.player.model};
   for (const Wanderer& w : gGame.wanderers) s->models.push_back(w.actor.model);
   s->shadowImage = gGame.shadowImage;
+  mirage::gfxDrawSize(&s->drawnWidth, &s->drawnHeight);
 }
 
 // Every frame: no character's value NaN or infinite, nobody below the stage's lowest point.
@@ -208,6 +216,8 @@ void runGame(Soak* s) {
   const auto start = std::chrono::steady_clock::now();
   mirage::randomSeedOverride(static_cast<uint32_t>(s->options.seed));
   mirage::scriptDeviceEnable(hooks);
+  if (!s->options.drawSize.empty())
+    mirage::scriptSetDrawableSize(s->options.drawSize[0], s->options.drawSize[1]);
   s->result = GameMain();
   mirage::scriptDeviceDisable();
   mirage::randomClearSeedOverride();
@@ -270,8 +280,10 @@ bool checkMemoryGrowth(Soak* s) {
 // Every check with its limit and what it measured, then the verdict.
 void printReport(const Soak& s, bool ranThrough, int stillOpen, bool memoryMeasured) {
   const SoakOptions& o = s.options;
-  std::printf("mirage-soak: %lld frames of random input (seed %lld) in %.1f s, %.3f ms a frame\n",
-              o.frames, o.seed, s.seconds, 1000.0 * s.seconds / o.frames);
+  std::printf(
+      "mirage-soak: %lld frames of random input (seed %lld) drawn at %dx%d in %.1f s, %.3f ms a "
+      "frame\n",
+      o.frames, o.seed, s.drawnWidth, s.drawnHeight, s.seconds, 1000.0 * s.seconds / o.frames);
   report("every frame, no position, direction, speed, animation time or camera value NaN or "
          "infinite",
          s.haveStage && s.nonFiniteFrames == 0);

@@ -15,6 +15,7 @@
 #include "platform/device/input_map.h"
 #include "platform/device/sdl/sdl_scan_codes.h"
 #include "platform/device/frame_pacer.h"
+#include "platform/device/pause_policy.h"
 #include "platform/device/sdl/pads.h"
 #include "platform/device/sdl/sdl_options.h"
 #include "platform/device/sdl/x11_window.h"
@@ -33,8 +34,7 @@ struct SdlState {
   FrameKeys keys;  // gathered during each pump
   MouseTurn mouse;
   uint32_t cameraTurn = 0;
-  bool focused = true;  // a new window is the active one; only a focus-lost event changes that
-  bool paused = false;
+  PausePolicy pause;  // the window's focus and the player's pause
   bool closed = false;
   int refreshHz = 0;
   // Without vsync the swap's wait is the renderer's drawing (a software renderer draws the
@@ -273,14 +273,11 @@ void toggleFullscreen(SdlState* s) {
   settingsSave();
 }
 
-void setPaused(SdlState* s, bool paused) {
-  s->paused = paused;
-  if (paused) SDL_SetWindowTitle(s->window.window, "mirage - paused");
-  if (!paused && s->focused) SDL_SetWindowTitle(s->window.window, "mirage");
-  // The first frame after the pause starts a new second for the frame rate.
-  s->secondStart = std::chrono::steady_clock::now();
-  s->picturesThisSecond = 0;
-  s->stepsThisSecond = 0;
+// A press the pause answers to; the title follows what it answered.
+bool pausePress(SdlState* s, PauseKey key) {
+  const PauseAnswer answer = pausePressed(&s->pause, key);
+  if (answer.changed) SDL_SetWindowTitle(s->window.window, pauseTitle(&s->pause));
+  return answer.toGame;
 }
 
 void keyEvent(SdlState* s, const SDL_KeyboardEvent& key) {
@@ -292,16 +289,12 @@ void keyEvent(SdlState* s, const SDL_KeyboardEvent& key) {
       toggleFullscreen(s);
       return;
     }
-    if (code == SDL_SCANCODE_P) {
-      setPaused(s, !s->paused);
-      return;
-    }
+    if (code == SDL_SCANCODE_P && !pausePress(s, PauseKey::P)) return;
     if (code == SDL_SCANCODE_M) {
       soundToggleMute();
       return;
     }
-    // Escape ends a pause too, so that the game can quit.
-    if (code == SDL_SCANCODE_ESCAPE && s->paused) setPaused(s, false);
+    if (code == SDL_SCANCODE_ESCAPE && !pausePress(s, PauseKey::Escape)) return;
   }
   s->keys.key(boundKey(scanCodeFromSdl(key.keysym.scancode)), down);
 }
@@ -313,20 +306,14 @@ void handle(SdlState* s, const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) s->closed = true;
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        s->focused = false;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        if (pauseFocus(&s->pause, e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+          s->keys.releaseAll();
+          s->mouse = MouseTurn{};
+        }
         // The last second's frame rate is no longer true.
-        SDL_SetWindowTitle(s->window.window, "mirage - in the background");
-        // Keys released elsewhere never send their key-up here.
-        s->keys.releaseAll();
-        s->mouse = MouseTurn{};
-      }
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        s->focused = true;
-        SDL_SetWindowTitle(s->window.window, s->paused ? "mirage - paused" : "mirage");
-        s->secondStart = std::chrono::steady_clock::now();
-        s->picturesThisSecond = 0;
-        s->stepsThisSecond = 0;
+        SDL_SetWindowTitle(s->window.window, pauseTitle(&s->pause));
       }
       if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) choosePacing(s);
       // The window manager is still placing the window: measure once it is done.
@@ -344,7 +331,7 @@ void handle(SdlState* s, const SDL_Event& e) {
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) setPaused(s, !s->paused);
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) pausePress(s, PauseKey::Start);
       break;
     case SDL_JOYDEVICEADDED:
       s->pads.added(e.jdevice.which);
@@ -392,20 +379,27 @@ int millisecondsToMeasure(const SdlState* s) {
   return left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
 }
 
-const char* noticeOf(const SdlState* s) {
-  return s->focused ? "Paused - P to go on" : "Click to play";
-}
-
 void showNotice(SdlState* s) {
-  if (s->closed || (s->focused && !s->paused)) return;
+  const char* notice = pauseNotice(&s->pause, false);
+  if (s->closed || !notice) return;
   int width = 0, height = 0;
   sdlDrawableSize(&width, &height);
   // The back buffer holds the last picture drawn, whether or not the step before the wait was.
   const bool undrawn = gfxFrameUndrawn();
   gfxSetFrameUndrawn(false);
-  gfxShowNotice(width, height, noticeOf(s));
+  gfxShowNotice(width, height, notice);
   gfxSetFrameUndrawn(undrawn);
   SDL_GL_SwapWindow(s->window.window);
+}
+
+// The game goes on after standing still: the pacer's beat and the frame rate's second start
+// now, and the first step's picture is shown.
+void goOnFromNow(SdlState* s) {
+  s->pacer.restartBeat();
+  gfxSetFrameUndrawn(false);
+  s->secondStart = std::chrono::steady_clock::now();
+  s->picturesThisSecond = 0;
+  s->stepsThisSecond = 0;
 }
 
 bool sdlPump() {
@@ -420,9 +414,9 @@ bool sdlPump() {
   measurePlace(s);
   // In the background or paused the game stands still: wait here until it may go on, with
   // the last picture dimmed and the reason on it, drawn again whenever the window changes.
-  if (!s->closed && (!s->focused || s->paused)) {
+  if (!s->closed && pauseStandsStill(&s->pause)) {
     showNotice(s);
-    while (!s->closed && (!s->focused || s->paused)) {
+    while (!s->closed && pauseStandsStill(&s->pause)) {
       const int limit = millisecondsToMeasure(s);
       const bool got = limit < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, limit) != 0;
       measurePlace(s);
@@ -431,8 +425,7 @@ bool sdlPump() {
       if (e.type == SDL_WINDOWEVENT || e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN)
         showNotice(s);
     }
-    // The time stood still is not caught up.
-    s->pacer.restartBeat();
+    goOnFromNow(s);
   }
   s->cameraTurn = s->mouse.take() | s->pads.cameraTurnBits(1);
   return s->closed;

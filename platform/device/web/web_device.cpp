@@ -24,6 +24,7 @@
 #include "platform/device/device.h"
 #include "platform/device/frame_pacer.h"
 #include "platform/device/input_map.h"
+#include "platform/device/pause_policy.h"
 #include "platform/device/resolution.h"
 #include "platform/device/web/dom_keys.h"
 #include "platform/device/web/gamepad_map.h"
@@ -44,8 +45,7 @@ struct WebState {
   MouseTurn mouse;
   uint32_t cameraTurn = 0;
   uint32_t touchBits = 0;  // the touch controls' stick and jump, as pad 1's bits
-  bool paused = false;    // P or the pad's Start, as on the desktop
-  bool escapePaused = false;  // the pause is the first Escape's: a second one ends the game
+  PausePolicy pause;  // the page's focus and the player's pause (the first Escape pauses)
   bool startHeld = false;  // the pad's Start as of the last look, to see it pressed
   int frames = 0;    // steps presented
   int pictures = 0;  // of them drawn and shown
@@ -129,6 +129,13 @@ EM_JS(int, pageIsTouchFirst, (), {
 
 EM_JS(void, tellPagePaused, (bool paused, bool escape), {
   if (typeof Module.onPause === 'function') Module.onPause(!!paused, !!escape);
+});
+
+// The page's title while the game stands still, and the game's name once it goes on (the
+// frame rate's second starts again then, so the next rate shown leaves the wait out).
+EM_JS(void, setPageTitle, (const char* title, bool goesOn), {
+  document.title = UTF8ToString(title);
+  if (goesOn) Module.mirageSecondStart = undefined;
 });
 
 // The page's touch controls (Module.mirageTouch, kept by the page): the stick's axes as the
@@ -216,31 +223,24 @@ EM_JS(void, tellPageTheGameEnded, (), {
   if (typeof Module.onGameEnded === 'function') Module.onGameEnded();
 });
 
-void setPaused(bool paused, bool escape = false) {
-  gWeb.paused = paused;
-  gWeb.escapePaused = paused && escape;
-  tellPagePaused(paused, gWeb.escapePaused);
+// A press the pause answers to: the page hears of a pause taken or left. Returns whether the
+// press goes on to the game.
+bool pausePress(PauseKey key) {
+  const PauseAnswer answer = pausePressed(&gWeb.pause, key);
+  if (answer.changed) tellPagePaused(gWeb.pause.paused, gWeb.pause.pausedByEscape);
+  return answer.toGame;
 }
 
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
   const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
   const int code = scanCodeFromDomCode(e->code);
   if (down && !e->repeat) {
-    if (code == 0x19) {  // P
-      setPaused(!gWeb.paused);
-      return EM_TRUE;
-    }
+    if (code == 0x19 && !pausePress(PauseKey::P)) return EM_TRUE;
     if (code == 0x32) {  // M
       soundToggleMute();
       return EM_TRUE;
     }
-    // Web players press Escape by habit (it also leaves full screen): the first one pauses,
-    // and only Escape pressed in that pause reaches the game, which ends.
-    if (code == 0x01 && !gWeb.escapePaused) {
-      setPaused(true, true);
-      return EM_TRUE;
-    }
-    if (code == 0x01) setPaused(false);
+    if (code == 0x01 && !pausePress(PauseKey::Escape)) return EM_TRUE;
   }
 
   if (code == 0) return EM_FALSE;
@@ -326,8 +326,8 @@ bool webOpen() {
           glText(GL_VENDOR), glText(GL_VERSION));
   gWeb.keys.releaseAll();
   gWeb.mouse = MouseTurn{};
-  gWeb.paused = false;
-  gWeb.escapePaused = false;
+  gWeb.pause = PausePolicy{};
+  gWeb.pause.firstEscapePauses = true;
   gWeb.touchBits = 0;
   gWeb.startHeld = false;
   gWeb.frames = 0;
@@ -386,29 +386,36 @@ void lookAtStart() {
   bool buttons[64];
   GamepadReading pad;
   const bool start = readGamepad(1, &e, buttons, &pad) && gamepadStartHeld(pad);
-  if (start && !gWeb.startHeld) setPaused(!gWeb.paused);
+  if (start && !gWeb.startHeld) pausePress(PauseKey::Start);
   gWeb.startHeld = start;
 }
 
-// What the canvas says while the game stands still.
-const char* noticeNow() {
-  if (!pageIsActive()) return pageIsTouchFirst() ? "Tap to play" : "Click to play";
-  return gWeb.escapePaused ? "Paused - Escape again to end, P to go on" : "Paused - P to go on";
+// The page's focus as the pause sees it: an unfocused canvas, a hidden page and a lost context
+// all make the game stand still and ask for the canvas to be clicked (tapped).
+void lookAtFocus() {
+  pauseFocus(&gWeb.pause, pageIsActive() != 0);
+  // Keys released elsewhere never send their key-up here; and while the context is lost the
+  // focused canvas still hears keys, which the game must not find held when it goes on.
+  if (!gWeb.pause.focused) {
+    gWeb.keys.releaseAll();
+    gWeb.mouse = MouseTurn{};
+  }
 }
 
 bool webPump() {
   // Key, mouse and pad events have already been handled: the browser delivers them while the
   // game waits in present. In the background or paused the game stands still: wait here.
   lookAtStart();
+  lookAtFocus();
+  const bool stoodStill = pauseStandsStill(&gWeb.pause);
   const char* shown = nullptr;  // the notice in the canvas now
-  while (!pageIsActive() || gWeb.paused) {
-    // The time stood still is not caught up.
-    gWeb.pacer.restartBeat();
+  while (pauseStandsStill(&gWeb.pause)) {
     // The last picture dimmed, with why the game stands still and what goes on; the browser
     // shows it while the game waits. It is the page's only notice of these (the page's own
     // overlay is for what the canvas cannot show: a lost picture, the game ended).
-    const char* notice = noticeNow();
+    const char* notice = pauseNotice(&gWeb.pause, pageIsTouchFirst() != 0);
     if (notice != shown) {
+      setPageTitle(pauseTitle(&gWeb.pause), false);
       const bool undrawn = gfxFrameUndrawn();
       gfxSetFrameUndrawn(false);
       gfxShowNotice(gWeb.canvasWidth, gWeb.canvasHeight, notice);
@@ -424,14 +431,19 @@ bool webPump() {
         logFailure("the WebGL context came back, but not every one of the game's GL objects "
                    "could be built again");
       tellPageContextRestored();
+      lookAtFocus();
       continue;
-    }
-    if (!pageIsActive()) {
-      gWeb.keys.releaseAll();  // keys released elsewhere never send their key-up here
-      gWeb.mouse = MouseTurn{};
     }
     waitForPageActive();
     lookAtStart();
+    lookAtFocus();
+  }
+  // Going on after standing still: the beat and the frame rate's second start from now, and
+  // the first step's picture is shown.
+  if (stoodStill) {
+    gWeb.pacer.restartBeat();
+    gfxSetFrameUndrawn(false);
+    setPageTitle(pauseTitle(&gWeb.pause), true);
   }
   // The touch stick reads as a pad's stick (its dead zone too), the jump button as button A,
   // and a drag turns the camera as the mouse does.

@@ -319,9 +319,11 @@ describe('the page', () => {
     assert.ok(await standsStill(page), 'frames went on while paused');
     const paused = await saysInThePicture(page);
     assert.ok(paused.mean < running.mean * 0.7, `not dimmed: ${paused.mean} against ${running.mean}`);
+    assert.equal(await page.title(), 'mirage - paused');
     await page.keyboard.press('KeyP');
     await web.waitFrames(page, 3);
     assert.equal(await page.$eval('#status', (e) => e.textContent), 'Running.');
+    assert.doesNotMatch(await page.title(), /paused|background/);
     assert.deepEqual(pageErrors, []);
     await page.close();
   });
@@ -436,6 +438,7 @@ describe('the page', () => {
     assert.ok(await standsStill(page), 'frames went on while the canvas had no focus');
     const unfocused = await saysInThePicture(page);
     assert.match(await page.$eval('#status', (e) => e.textContent), /click the picture to play/);
+    assert.equal(await page.title(), 'mirage - in the background');
     await page.click('#canvas');
     await web.waitFrames(page, 5);
     assert.equal(await page.$eval('#status', (e) => e.textContent), 'Running.');

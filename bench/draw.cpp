@@ -115,7 +115,7 @@ void SetMode(Mode mode) {
   savings.piecesInViewOnly = now;
   savings.trianglesWithinReach = now;
   mirage::FrameWait wait = mirage::FrameWait::PreviousFrame;
-  if (mode == Mode::Before) wait = mirage::FrameWait::None;
+  if (mode == Mode::Before) wait = mirage::FrameWait::Never;
   if (mode == Mode::BeforeFinish || mode == Mode::AfterFinish) wait = mirage::FrameWait::ThisFrame;
   mirage::scriptSetFrameWait(wait);
 }
@@ -291,7 +291,7 @@ void BM_FrameAtSize(benchmark::State& state, DrawnSize size) {
   const int width = size.width, height = size.height;
   gDrawWidth = width;
   gDrawHeight = height;
-  mirage::gfxSetMultisampling(size.multisampled);
+  mirage::platformOptions().multisampling = size.multisampled;
   if (!Ready(state)) return;
   SettleInto(Mode::After);
   int drawnWidth = 0, drawnHeight = 0;
@@ -313,7 +313,7 @@ constexpr DrawnSize kSizes[] = {{640, 480, true}, {1280, 960, true}, {1920, 1440
                                 {640, 480, false}};
 
 void BM_FrameParts(benchmark::State& state, Mode mode, bool multisampled) {
-  mirage::gfxSetMultisampling(multisampled);
+  mirage::platformOptions().multisampling = multisampled;
   if (!Ready(state)) return;
   SettleInto(mode);
   using Clock = std::chrono::steady_clock;
@@ -522,7 +522,7 @@ int main(int argc, char** argv) {
   const Mode modes[] = {Mode::Before, Mode::BeforeFinish, Mode::AfterGlibcHeap, Mode::After,
                         Mode::AfterFinish};
   const bool child = !results.empty();
-  if (child && glibcHeap) mirage::heapLeaveToLibrary();
+  if (child && glibcHeap) mirage::platformOptions().heapLeftToLibrary = true;
   std::vector<char*> args{argv[0]};
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   if (!child) args.push_back(interleave.data());

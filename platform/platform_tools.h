@@ -11,11 +11,15 @@
 
 #include "platform/platform.h"
 
+// What a caller chooses before libInit and keeps after libEnd (the seed, the script device,
+// the window's options, rasterising, the renderer's savings ...), reset by one assignment.
+#include "platform/core/platform_options.h"
+
 // Running the game without a window: keys, pad, camera turn and close fed by the caller,
 // pacing and drawing size for the pacing's tests, what the device has seen.
 #include "platform/device/script/script_device.h"
 
-// The same game twice: a seed that libInit takes instead of the clock; the generator itself.
+// The random generator itself (the seed libInit takes is platformOptions().seed).
 #include "platform/core/random.h"
 
 // Log.txt opened and closed around a test's loads, or silenced for a fuzzer.

@@ -2,6 +2,8 @@
 
 // Any C library header says which library it is (__GLIBC__).
 #include <cstdlib>
+
+#include "platform/core/platform_options.h"
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -10,7 +12,6 @@ namespace mirage {
 
 namespace {
 
-bool gLeftToLibrary = false;  // heapLeaveToLibrary was called: glibc keeps its own ways
 #if defined(__GLIBC__)
 bool gHandBack = false;
 int gFramesSinceHandBack = 0;
@@ -20,7 +21,7 @@ int gFramesSinceHandBack = 0;
 
 void heapKeepFreedMemory() {
 #if defined(__GLIBC__)
-  if (gLeftToLibrary) return;
+  if (platformOptions().heapLeftToLibrary) return;
   // The top of a heap is trimmed only past 64 MB free, and blocks up to 32 MB (glibc's largest
   // mmap threshold) come from the heap, not from a mapping of their own.
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
@@ -36,12 +37,6 @@ void heapFrameShown() {
   gFramesSinceHandBack = 0;
   malloc_trim(0);
 #endif
-}
-
-void heapLeaveToLibrary() {
-  // Before start-up, so that no setting is ever made: once set, glibc's thresholds no longer
-  // move with the sizes freed, and its own behaviour cannot be had back.
-  gLeftToLibrary = true;
 }
 
 }  // namespace mirage

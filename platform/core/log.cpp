@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/platform_options.h"
 #include "platform/core/printable.h"
 
 #ifdef __EMSCRIPTEN__
@@ -95,10 +96,8 @@ void logClose() {
 
 namespace {
 
-bool gQuiet = false;
-
 void writeLine(const char* format, va_list args, bool alsoStderr) {
-  if (gQuiet) return;
+  if (platformOptions().logQuiet) return;
   char buffer[2048];
   std::vsnprintf(buffer, sizeof buffer, format, args);
   // A line may quote a file's own bytes (a bad token, a name): shown escaped, never raw.
@@ -114,7 +113,7 @@ void writeLine(const char* format, va_list args, bool alsoStderr) {
 
 void logQuiet() {
   logClose();
-  gQuiet = true;
+  platformOptions().logQuiet = true;
 }
 
 void logLine(const char* format, ...) {

@@ -1,16 +1,15 @@
 #include "platform/core/random.h"
 
 #include <chrono>
-#include <optional>
 #include <random>
 
+#include "platform/core/platform_options.h"
 #include "platform/platform.h"
 
 namespace mirage {
 
 namespace {
 std::mt19937 gTwister(5489u);
-std::optional<uint32_t> gSeedOverride;
 uint32_t gStartSeed = 0;
 }  // namespace
 
@@ -31,16 +30,9 @@ int32_t randomRange(int32_t n) {
   return static_cast<int32_t>(draw % range);
 }
 
-void randomSeedOverride(uint32_t seed) {
-  gSeedOverride = seed;
-}
-void randomClearSeedOverride() {
-  gSeedOverride.reset();
-}
-
 void randomSeedAtStart() {
-  if (gSeedOverride) {
-    gStartSeed = *gSeedOverride;
+  if (const std::optional<uint32_t> chosen = platformOptions().seed) {
+    gStartSeed = *chosen;
   } else {
     // Milliseconds of the monotonic clock (time since boot), as a millisecond timer counts them.
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -61,6 +53,6 @@ int randomInt(int n) {
 }
 
 int setRandomSeed(unsigned seed) {
-  mirage::randomSeedOverride(seed);
+  mirage::platformOptions().seed = seed;
   return 0;
 }

@@ -10,11 +10,8 @@ void randomSeed(uint32_t seed);
 // Uniform in 0..n inclusive (0 for n <= 0).
 int32_t randomRange(int32_t n);
 
-// A seed that libInit uses instead of the millisecond clock, for tools and tests that need the
-// same game twice. Stays in force until cleared.
-void randomSeedOverride(uint32_t seed);
-void randomClearSeedOverride();
-// What libInit does: seeds with the override when one is set, else with the millisecond clock.
+// What libInit does: seeds with platformOptions().seed when one is chosen (tools and tests that
+// need the same game twice), else with the millisecond clock.
 void randomSeedAtStart();
 // The seed the last randomSeedAtStart used.
 uint32_t randomStartSeed();

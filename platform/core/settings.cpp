@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/platform_options.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -46,7 +47,6 @@ constexpr SettingRule kSettingRules[] = {
 };
 
 struct Store {
-  bool enabled = true;
   bool changed = false;
   bool writeFailed = false;  // said once in Log.txt
   std::map<std::string, std::string> values;
@@ -179,14 +179,6 @@ bool writeText(const std::string& text, std::string* why) {
 
 }  // namespace
 
-void settingsEnable(bool on) {
-  store().enabled = on;
-}
-
-bool settingsEnabled() {
-  return store().enabled;
-}
-
 std::string settingsPath() {
 #ifdef __EMSCRIPTEN__
   return "";
@@ -204,7 +196,7 @@ void settingsClear() {
 
 void settingsLoad() {
   settingsClear();
-  if (!store().enabled) {
+  if (!platformOptions().useSettings) {
     logLine("settings: off, starting from the defaults");
     return;
   }
@@ -264,7 +256,7 @@ bool settingStore(const char* name, const std::string& value) {
 
 void settingsSave() {
   Store& s = store();
-  if (!s.enabled || !s.changed) return;
+  if (!platformOptions().useSettings || !s.changed) return;
   std::string text = "# mirage's settings, written by the game; see the README for the names\n";
   for (const SettingRule& setting : kSettingRules) {
     const auto it = s.values.find(setting.name);
@@ -284,7 +276,7 @@ void settingsSave() {
 }  // namespace mirage
 
 int useSettings(int on) {
-  mirage::settingsEnable(on != 0);
+  mirage::platformOptions().useSettings = on != 0;
   return 0;
 }
 

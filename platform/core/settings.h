@@ -9,10 +9,9 @@
 
 namespace mirage {
 
-// Off (--no-settings): nothing read, nothing written, every setting at its default.
-void settingsEnable(bool on);
-bool settingsEnabled();
-// Forgets every value and reads the file again (when enabled), logging each line it leaves out.
+// Forgets every value and reads the file again, logging each line it leaves out; with
+// platformOptions().useSettings off (--no-settings) nothing is read or written and every
+// setting stays at its default.
 void settingsLoad();
 // Reads settings from text as the file holds them; `where` names the source in the log.
 void settingsParse(const std::string& text, const char* where);

@@ -12,9 +12,7 @@ namespace mirage {
 
 namespace {
 
-Resolution gRule;
-Resolution gChosen;         // the command line's rule for the next start
-bool gRuleChosen = false;
+Resolution gRule;  // the rule in force for this run
 
 // A whole decimal number of at most five digits, no sign.
 bool wholeNumber(const std::string& text, int* out) {
@@ -120,20 +118,16 @@ DrawSize drawSizeFor(const Resolution& r, int drawableWidth, int drawableHeight,
 void setResolutionRule(const Resolution& r) { gRule = r; }
 const Resolution& resolutionRule() { return gRule; }
 
-void chooseResolutionRule(const Resolution& r) {
-  gChosen = r;
-  gRuleChosen = true;
-}
-
 void resolutionStart() {
   Resolution rule;
-  if (gRuleChosen) {
-    rule = gChosen;
+  std::optional<Resolution>& chosen = platformOptions().resolution;
+  if (chosen) {
+    rule = *chosen;
   } else if (const char* kept = settingValue("resolution")) {
     // The settings held only a rule that parses: a bad line was left out as they were read.
     if (parseResolution(kept, &rule)) logLine("resolution %s, as the settings keep it", kept);
   }
-  gRuleChosen = false;
+  chosen.reset();
   gRule = rule;
 }
 

@@ -9,14 +9,12 @@
 
 #include <string>
 
+#include "platform/core/platform_options.h"
+
 namespace mirage {
 
-struct Resolution {
-  enum class Kind { Auto, Native, Size, Percent } kind = Kind::Auto;
-  int width = 0;  // Size
-  int height = 0;
-  int percent = 100;  // Percent
-};
+// Resolution, the rule's record, is with the other choices that outlive a run
+// (core/platform_options.h).
 
 // False for anything but the four forms above (sizes 64 to 8192 a side).
 bool parseResolution(const std::string& text, Resolution* out);
@@ -40,10 +38,8 @@ DrawSize drawSizeFor(const Resolution& r, int drawableWidth, int drawableHeight,
 void setResolutionRule(const Resolution& r);
 const Resolution& resolutionRule();
 
-// A rule chosen before libInit (the command line's --resolution): it wins over the player's
-// settings for the next start only.
-void chooseResolutionRule(const Resolution& r);
-// At libInit: the rule chosen before it, else the settings' `resolution`, else auto.
+// At libInit: the rule chosen before it (platformOptions().resolution, the command line's
+// --resolution, taken and cleared), else the settings' `resolution`, else auto.
 void resolutionStart();
 
 }  // namespace mirage

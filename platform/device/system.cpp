@@ -8,6 +8,7 @@
 #include "platform/core/asset_folders.h"
 #include "platform/core/heap.h"
 #include "platform/core/log.h"
+#include "platform/core/platform_options.h"
 #include "platform/core/random.h"
 #include "platform/core/settings.h"
 #include "platform/device/device.h"
@@ -16,8 +17,6 @@
 #ifndef __EMSCRIPTEN__
 #include <SDL2/SDL_filesystem.h>
 #include <SDL2/SDL_stdinc.h>
-
-#include "platform/device/sdl/sdl_options.h"
 #endif
 #include "platform/gfx/gfx.h"
 #include "platform/image/image.h"
@@ -118,9 +117,7 @@ int setWindowed(int windowed) {
   // A web page shows the game in its canvas; the browser alone may make a page full screen.
   return windowed == 1 ? 0 : -1;
 #else
-  mirage::SdlOptions options = mirage::sdlOptions();
-  options.fullscreen = windowed == 0;
-  mirage::setSdlOptions(options);
+  mirage::platformOptions().window.fullscreen = windowed == 0;
   return 0;
 #endif
 }
@@ -262,6 +259,6 @@ int present() {
 int setResolution(const char* rule) {
   mirage::Resolution r;
   if (gDevice || !rule || !mirage::parseResolution(rule, &r)) return -1;
-  mirage::chooseResolutionRule(r);
+  mirage::platformOptions().resolution = r;
   return 0;
 }

@@ -13,7 +13,6 @@ namespace mirage {
 namespace {
 
 constexpr int kWantedSamples = 4;
-bool gMultisampling = true;
 constexpr int kLargestTarget = 8192;
 
 // Colour and depth storage of one renderbuffer, multisampled or not.
@@ -49,7 +48,7 @@ int pixelsFor(int gameLength) {
 }
 
 int samplesTheGlOffers() {
-  if (!gMultisampling) return 0;
+  if (!platformOptions().multisampling) return 0;
   GLint most = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &most);
   return most >= kWantedSamples ? kWantedSamples : 0;
@@ -151,8 +150,6 @@ GLuint pictureFramebuffer(int target) {
   if (!s) return 0;
   return s->textureFramebuffer ? s->textureFramebuffer : s->framebuffer;
 }
-
-void gfxSetMultisampling(bool on) { gMultisampling = on; }
 
 void gfxSetTargetsMultisampled(bool on) {
   GfxState& g = gfx();

@@ -8,8 +8,7 @@ DrawCounts& drawCounts() {
 }
 
 DrawSavings& drawSavings() {
-  static DrawSavings savings;
-  return savings;
+  return platformOptions().drawSavings;
 }
 
 }  // namespace mirage

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/core/platform_options.h"
+
 namespace mirage {
 
 struct DrawCounts {
@@ -24,28 +26,8 @@ struct DrawCounts {
 // Running totals since the process started; callers take differences.
 DrawCounts& drawCounts();
 
-struct DrawSavings {
-  // Meshes without skinning go through a vertex shader without the bone palette.
-  bool staticVertexShader = true;
-  // Only the texture units the program samples are bound.
-  bool sampledUnitsOnly = true;
-  // A mesh's bone palette goes to the program once per draw of the model, not once per part.
-  bool palettePerModel = true;
-  // A material without a highlight (no specular colour) goes through a pixel shader that
-  // does not compute one (the stage's: the light's half vector and a pow per pixel, for
-  // nothing).
-  bool matteWithoutHighlight = true;
-  // A still model's opaque triangles are drawn in pieces, nearest first, so that the depth
-  // test rejects what they hide before it is shaded (depth_order.h).
-  bool nearestFirst = true;
-  // Of those pieces, the ones lying wholly outside the view are not sent (view_cull.h).
-  bool piecesInViewOnly = true;
-  // Blended textured triangles (the blob shadows) are drawn only within the pixels where they
-  // can meet a texel with alpha (texel_reach.h).
-  bool trianglesWithinReach = true;
-};
-
-// The savings in use; all on unless a benchmark or test changes them.
+// The savings in use (platformOptions().drawSavings); all on unless a benchmark or test
+// changes them.
 DrawSavings& drawSavings();
 
 }  // namespace mirage

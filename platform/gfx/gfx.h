@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/platform_options.h"
+
 namespace mirage {
 
 // After the GL context exists: compiles the platform's own shaders, sets the initial render
@@ -18,10 +20,10 @@ void gfxShutdown();
 // and the render states kept. False with a log line when something could not be built.
 bool gfxRestore();
 
-// Off: every draw operation does all its work (states, uniforms, buffers, its result) except
-// the GL draw and clear calls themselves, so nothing is rasterised. For long replays that need
-// the frames' game state, not their pictures. On by default.
-void gfxSetRasterising(bool on);
+// platformOptions().rasterising off: every draw operation does all its work (states, uniforms,
+// buffers, its result) except the GL draw and clear calls themselves, so nothing is rasterised.
+// For long replays that need the frames' game state, not their pictures. On by default.
+//
 // The device's own switch for one step at a time: while it holds, the step's drawing is left
 // out in the same way (the device catching up with the clock after a slow picture) and present
 // shows nothing new.
@@ -41,9 +43,8 @@ void gfxShowWaitingPicture();
 // False for a size out of range or a framebuffer the GL refuses.
 bool gfxSetDrawSize(int width, int height);
 void gfxDrawSize(int* width, int* height);
-// Multisampling (4x where the GL offers it) of the targets made from now on; on by default.
-void gfxSetMultisampling(bool on);
-// Whether the targets of this context are multisampled (where gfxSetMultisampling allows):
+// Whether the targets of this context are multisampled (4x where the GL offers it, and where
+// platformOptions().multisampling allows, as it does by default):
 // the device's choice, which may change between frames (the back buffer and every screen are
 // made again when it does).
 void gfxSetTargetsMultisampled(bool on);

@@ -76,19 +76,17 @@ void releaseDrawObjects(GfxState& g) {
 }  // namespace
 
 namespace {
-bool gRasterising = true;
 bool gFrameUndrawn = false;
 void (*gWaitingShow)() = nullptr;  // the device's swap of a picture sent on, not yet shown
 }  // namespace
 
-void gfxSetRasterising(bool on) { gRasterising = on; }
 void gfxSetFrameUndrawn(bool undrawn) { gFrameUndrawn = undrawn; }
 bool gfxFrameUndrawn() { return gFrameUndrawn; }
 
 // Every draw, clear and copy asks this just before its GL call: the picture waiting is shown
 // first, so that the swap waits only for that picture's drawing, not for the next one's too.
 bool gfxRasterising() {
-  const bool on = gRasterising && !gFrameUndrawn;
+  const bool on = platformOptions().rasterising && !gFrameUndrawn;
   if (on) gfxShowWaitingPicture();
   return on;
 }

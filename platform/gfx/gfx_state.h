@@ -85,8 +85,8 @@ struct GfxState {
 };
 
 GfxState& gfx();
-// False while gfxSetRasterising(false) holds: the draw and clear calls are skipped. Kept apart
-// from GfxState, which every gfxInit starts afresh.
+// False while platformOptions().rasterising is off or the step is left undrawn: the draw and
+// clear calls are skipped.
 bool gfxRasterising();
 HandleTable<Screen>& screenTable();
 // After a lost GL context came back: every screen gets new GL objects of its size (its

@@ -11,6 +11,7 @@
 #include "platform/core/asset_folders.h"
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
+#include "platform/core/platform_options.h"
 #include "platform/core/settings.h"
 #include "platform/platform.h"
 #include "platform/sound/mixer.h"
@@ -32,10 +33,6 @@ HandleTable<SoundSlot>& sounds() {
 Mixer gMixer;
 const SoundOutput* gOutput = nullptr;  // open between libInit and libEnd, when there is one
 bool gStarted = false;
-// Set before libInit (the command line's --volume and --mute): for that run they win over the
-// player's settings.
-bool gVolumeChosen = false;
-bool gMuteChosen = false;
 
 #ifdef __EMSCRIPTEN__
 EM_JS(void, tellPageMuted, (bool muted), {
@@ -60,16 +57,22 @@ void soundStart(bool scriptDevice) {
   soundStop();
   gStarted = true;
   // Each start takes the volume and the mute the player left (else full and on), where the
-  // command line chose neither.
-  if (!gVolumeChosen) {
+  // command line chose neither before it (--volume and --mute: for that run only).
+  PlatformOptions& options = platformOptions();
+  if (options.volume) {
+    gMixer.master = *options.volume;
+  } else {
     const char* volume = settingValue("volume");
     gMixer.master = volume ? clampVolume(static_cast<float>(std::atoi(volume)) / 100.0f) : 1.0f;
   }
-  if (!gMuteChosen) {
+  if (options.muted) {
+    gMixer.muted = *options.muted;
+  } else {
     const char* mute = settingValue("mute");
     gMixer.muted = mute && std::strcmp(mute, "1") == 0;
   }
-  gVolumeChosen = gMuteChosen = false;
+  options.volume.reset();
+  options.muted.reset();
 #ifdef __EMSCRIPTEN__
   const SoundOutput& device = webSoundOutput();
 #else
@@ -165,13 +168,13 @@ int setVoicePan(int voice, float pan) {
 
 int setMasterVolume(float volume) {
   gMixer.master = clampVolume(volume);
-  if (!gStarted) gVolumeChosen = true;
+  if (!gStarted) platformOptions().volume = gMixer.master;
   return 0;
 }
 
 int setSoundMuted(int muted) {
   if (muted != 0 && muted != 1) return -1;
-  if (!gStarted) gMuteChosen = true;
+  if (!gStarted) platformOptions().muted = muted == 1;
   if (gMixer.muted != (muted == 1)) {
     gMixer.muted = muted == 1;
     tellPageMuted(gMixer.muted);

@@ -22,9 +22,9 @@ const SoundOutput& sdlSoundOutput();
 const SoundOutput& webSoundOutput();
 const SoundOutput& wavFileOutput();
 
-// The script device's sound file: from the next libInit, every step is appended to this WAV
-// file (48 kHz, 16-bit stereo) until libEnd; "" writes none. The replay's --audio.
-void scriptWriteSound(const std::string& path);
+// The script device's sound file is platformOptions().soundFile: from the next libInit, every
+// step is appended to it as WAV (48 kHz, 16-bit stereo) until libEnd; "" writes none (the
+// replay's --audio).
 // False when the last sound file could not be opened or written in full.
 bool scriptSoundWritten();
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/core/platform_options.h"
 #include "platform/sound/sound_output.h"
 #include "platform/sound/wav_header.h"
 
@@ -12,7 +13,7 @@ namespace mirage {
 
 namespace {
 
-std::string gPath;
+std::string gPath;  // the file being written, as chosen at libInit
 FILE* gFile = nullptr;
 uint32_t gDataBytes = 0;
 bool gWritten = true;
@@ -26,6 +27,7 @@ void failed(const char* what) {
 
 bool fileOpen() {
   gDataBytes = 0;
+  gPath = platformOptions().soundFile;
   if (gPath.empty()) return false;
   gWritten = true;
   gFile = std::fopen(gPath.c_str(), "wb");
@@ -77,10 +79,6 @@ void fileClose() {
 const SoundOutput& wavFileOutput() {
   static const SoundOutput output{"sound file", fileOpen, fileClose, fileWrite};
   return output;
-}
-
-void scriptWriteSound(const std::string& path) {
-  gPath = path;
 }
 
 bool scriptSoundWritten() {

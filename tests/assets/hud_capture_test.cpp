@@ -32,7 +32,7 @@ Frames play(int frames, const std::vector<int>& keep, const std::function<void(i
   hooks.beforePump = [&](int frame) {
     if (frame > frames) mirage::scriptRequestQuit();
     // Only the frames looked at are rasterised, to keep the long runs short.
-    mirage::gfxSetRasterising(std::find(keep.begin(), keep.end(), frame) != keep.end());
+    mirage::platformOptions().rasterising = std::find(keep.begin(), keep.end(), frame) != keep.end();
     input(frame);
   };
   hooks.afterPresent = [&](int frame) {
@@ -42,12 +42,10 @@ Frames play(int frames, const std::vector<int>& keep, const std::function<void(i
       EXPECT_TRUE(mirage::gfxReadTarget(&kept[frame], &w, &h));
     }
   };
-  mirage::randomSeedOverride(7);
+  mirage::platformOptions().seed = 7;
   mirage::scriptDeviceEnable(hooks);
   EXPECT_EQ(GameMain(), 0);
-  mirage::scriptDeviceDisable();
-  mirage::gfxSetRasterising(true);
-  mirage::randomClearSeedOverride();
+  mirage::platformOptions() = {};
   EXPECT_EQ(chdir(before.c_str()), 0);
   return kept;
 }
@@ -206,7 +204,7 @@ TEST(HudCapture, TheCameraInsideThePlayerSeesThroughIt) {
   };
   mirage::scriptDeviceEnable(hooks);
   EXPECT_EQ(GameMain(), 0);
-  mirage::scriptDeviceDisable();
+  mirage::platformOptions() = {};
   ASSERT_EQ(chdir(before.c_str()), 0);
   // From the orbit's distance the player covers some of the picture; from 400 away, faded, it
   // still shows; from 160 its body would fill the view, and nothing of it is drawn.

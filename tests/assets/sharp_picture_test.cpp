@@ -34,10 +34,9 @@ Picture frameAt(int width, int height) {
   };
   mirage::scriptDeviceEnable(hooks);
   mirage::scriptSetDrawableSize(width, height);
-  mirage::randomSeedOverride(11);
+  mirage::platformOptions().seed = 11;
   EXPECT_EQ(GameMain(), 0);
-  mirage::randomClearSeedOverride();
-  mirage::scriptDeviceDisable();
+  mirage::platformOptions() = {};
   return p;
 }
 

@@ -112,11 +112,10 @@ TEST(SkyCapture, NoClearColourFromAnySpotAtAnyYawOrPitchLimit) {
     }
     seen[frame - 1] = counts;
   };
-  mirage::randomSeedOverride(1);
+  mirage::platformOptions().seed = 1;
   mirage::scriptDeviceEnable(hooks);
   const int result = GameMain();
-  mirage::scriptDeviceDisable();
-  mirage::randomClearSeedOverride();
+  mirage::platformOptions() = {};
   ASSERT_EQ(chdir(before.c_str()), 0);
   ASSERT_EQ(result, 0);
 

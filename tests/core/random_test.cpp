@@ -1,3 +1,4 @@
+#include "platform/core/platform_options.h"
 #include "platform/core/random.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +52,12 @@ TEST(RandomInt, SameSeedSameSequenceOnEveryLibrary) {
 
 TEST(RandomInt, SeedOverrideWinsOverTheClockAtStart) {
   const std::vector<int> expected = draws(99, 1000, 20);
-  mirage::randomSeedOverride(99);
+  mirage::platformOptions().seed = 99;
   mirage::randomSeed(1);
   mirage::randomSeedAtStart();
   std::vector<int> got;
   for (int i = 0; i < 20; ++i) got.push_back(randomInt(1000));
-  mirage::randomClearSeedOverride();
+  mirage::platformOptions() = {};
   EXPECT_EQ(got, expected);
 }
 

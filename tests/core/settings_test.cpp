@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/platform_options.h"
 #include "platform/core/settings.h"
 #include "platform/device/input_map.h"
 #include "platform/platform.h"
@@ -28,13 +29,12 @@ class Settings : public testsupport::TempFolderTest {
     oldConfig_ = old ? old : "";
     testsupport::setEnvironment(kConfigVariable, dir_.string());
     mirage::logOpen((dir_ / "Log.txt").string().c_str());
-    mirage::settingsEnable(true);
     mirage::settingsClear();
   }
   void TearDown() override {
     mirage::logClose();
     mirage::settingsClear();
-    mirage::settingsEnable(true);
+    mirage::platformOptions() = {};
     testsupport::setEnvironment(kConfigVariable, oldConfig_);
     TempFolderTest::TearDown();
   }

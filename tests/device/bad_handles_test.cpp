@@ -31,7 +31,7 @@ class BadHandles : public ::testing::Test {
   void TearDown() override {
     if (!opened_) return;
     libEnd();
-    mirage::scriptDeviceDisable();
+    mirage::platformOptions() = {};
   }
   bool opened_ = false;
   int model_ = -1, image_ = -1, screen_ = -1, stale_ = -1;

@@ -21,7 +21,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/device/sdl/sdl_options.h"
+#include "platform/core/platform_options.h"
 #include "platform/device/sdl/x11_window.h"
 #include "platform/gfx/gfx.h"
 #include "platform/image/image.h"
@@ -57,7 +57,7 @@ class BareX : public ::testing::Test {
   }
   void TearDown() override {
     libEnd();
-    mirage::setSdlOptions(mirage::SdlOptions{});
+    mirage::platformOptions() = {};
     useSettings(1);
     if (server_ > 0) {
       kill(server_, SIGTERM);

@@ -18,7 +18,7 @@ struct FrameInput {
 
 class ScriptLoop : public ::testing::Test {
  protected:
-  void TearDown() override { mirage::scriptDeviceDisable(); }
+  void TearDown() override { mirage::platformOptions() = {}; }
   WorkFolder folder_;
 };
 

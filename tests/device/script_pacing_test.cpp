@@ -60,15 +60,13 @@ PacedGame run(int frames, bool paced, std::chrono::milliseconds delay) {
   mirage::scriptDeviceEnable(hooks);
   mirage::scriptSetPaced(paced);
   mirage::scriptSetPresentDelay(delay);
-  mirage::gfxSetRasterising(false);
-  mirage::randomSeedOverride(2026);
+  mirage::platformOptions().rasterising = false;
+  mirage::platformOptions().seed = 2026;
   FILE* trace = std::tmpfile();
   gGameOptions.traceFile = trace;
   EXPECT_EQ(GameMain(), 0);
   gGameOptions.traceFile = nullptr;
-  mirage::randomClearSeedOverride();
-  mirage::gfxSetRasterising(true);
-  mirage::scriptDeviceDisable();
+  mirage::platformOptions() = {};
   std::rewind(trace);
   char buffer[4096];
   size_t got;

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/device/sdl/sdl_options.h"
+#include "platform/core/platform_options.h"
 #include "platform/gfx/gfx.h"
 #include "platform/platform.h"
 #include "platform/sound/sound_output.h"
@@ -20,7 +20,7 @@ namespace {
 class WindowDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    mirage::setSdlOptions(mirage::SdlOptions{false, true});
+    mirage::platformOptions().window = mirage::WindowOptions{false, true};
     ASSERT_EQ(setWindowed(1), 0);
     ASSERT_EQ(libInit(), 0);
     ASSERT_EQ(pumpMessages(), 0);
@@ -402,7 +402,7 @@ TEST(WindowDeviceStart, VolumeAndMuteFromTheSettingsUnlessChosenBeforeTheStart) 
     WorkFolder folder;
     std::filesystem::create_directories(std::filesystem::path(folder.path()) / "mirage");
     std::ofstream(std::filesystem::path(folder.path()) / "mirage" / "settings.ini") << row.file;
-    mirage::setSdlOptions(mirage::SdlOptions{false, true});
+    mirage::platformOptions().window = mirage::WindowOptions{false, true};
     if (row.volumeBefore >= 0) setMasterVolume(row.volumeBefore);
     if (row.muteBefore >= 0) setSoundMuted(row.muteBefore);
     ASSERT_EQ(libInit(), 0);
@@ -437,7 +437,7 @@ TEST(WindowDeviceStart, TheResolutionFromTheSettingsUnlessChosenBeforeTheStart) 
     WorkFolder folder;
     std::filesystem::create_directories(std::filesystem::path(folder.path()) / "mirage");
     std::ofstream(std::filesystem::path(folder.path()) / "mirage" / "settings.ini") << row.file;
-    mirage::setSdlOptions(mirage::SdlOptions{false, true});
+    mirage::platformOptions().window = mirage::WindowOptions{false, true};
     if (row.chosen) {
       ASSERT_EQ(setResolution(row.chosen), 0);
     }
@@ -454,7 +454,7 @@ TEST(WindowDeviceStart, TheResolutionFromTheSettingsUnlessChosenBeforeTheStart) 
 
 TEST(WindowDeviceStart, RefusesADriverThatShowsNothing) {
   WorkFolder folder;
-  mirage::setSdlOptions(mirage::SdlOptions{});
+  mirage::platformOptions() = {};
   testsupport::setEnvironment("SDL_VIDEODRIVER", "offscreen");
   EXPECT_EQ(libInit(), -1);
   const std::string log = folder.read("Log.txt");
@@ -464,7 +464,7 @@ TEST(WindowDeviceStart, RefusesADriverThatShowsNothing) {
 
 TEST(WindowDeviceStart, FailureCleansUpAndAllowsAnotherStart) {
   WorkFolder folder;
-  mirage::setSdlOptions(mirage::SdlOptions{false, true});
+  mirage::platformOptions().window = mirage::WindowOptions{false, true};
   // The driver the suite runs on (offscreen, or windows under Wine) comes back after.
   const char* suiteDriver = std::getenv("SDL_VIDEODRIVER");
   const std::string driver = suiteDriver ? suiteDriver : "";

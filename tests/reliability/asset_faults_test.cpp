@@ -90,8 +90,7 @@ class AssetFault : public ::testing::TestWithParam<Case> {
     fs::current_path(dir_);
   }
   void TearDown() override {
-    mirage::scriptDeviceDisable();
-    mirage::randomClearSeedOverride();
+    mirage::platformOptions() = {};
     fs::current_path(previous_);
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
@@ -139,7 +138,7 @@ TEST_P(AssetFault, TheGameRunsOnAndTheLogSaysWhatIsWrong) {
             g.player.model, {},           g.player.pos};
     for (int i = 0; i < WandererCount; ++i) seen.wandererModels[i] = gGame.wanderers[i].actor.model;
   };
-  mirage::randomSeedOverride(7);
+  mirage::platformOptions().seed = 7;
   mirage::scriptDeviceEnable(hooks);
   // Every frame is drawn, with whatever loaded, at a quarter of the pixels: nothing here reads
   // the pictures, and the software renderer's time goes mostly to pixels.

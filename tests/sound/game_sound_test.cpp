@@ -51,12 +51,11 @@ class GameSound : public testsupport::TempFolderTest {
       if (entry.path().filename() != "Log.txt") fs::copy_file(entry.path(), dir_ / entry.path().filename());
     previous_ = fs::current_path();
     fs::current_path(dir_);
-    mirage::gfxSetRasterising(false);
+    mirage::platformOptions().rasterising = false;
   }
   void TearDown() override {
     fs::current_path(previous_);
-    mirage::gfxSetRasterising(true);
-    setSoundMuted(0);
+    mirage::platformOptions() = {};
     TempFolderTest::TearDown();
   }
 
@@ -69,10 +68,9 @@ class GameSound : public testsupport::TempFolderTest {
     mirage::scriptDeviceEnable(hooks);
     mirage::scriptSetPad(0x10);
     const fs::path wav = dir_ / (name + ".wav");
-    mirage::scriptWriteSound(wav.string());
+    mirage::platformOptions().soundFile = wav.string();
     EXPECT_EQ(GameMain(), 0);
-    mirage::scriptWriteSound("");
-    mirage::scriptDeviceDisable();
+    mirage::platformOptions() = {};
     return samplesOf(wav);
   }
 
@@ -107,15 +105,14 @@ TEST_F(GameSound, ASoundToTheLeftIsLouderOnTheLeft) {
   // Through the platform's mixer, as the cues play it.
   mirage::scriptDeviceEnable();
   const fs::path wav = dir_ / "left.wav";
-  mirage::scriptWriteSound(wav.string());
+  mirage::platformOptions().soundFile = wav.string();
   ASSERT_EQ(libInit(), 0);
   const int step = loadSound("Footstep.wav");
   ASSERT_GT(step, 0);
   EXPECT_GT(playSound(step, left.volume, left.pan, 0), 0);
   for (int i = 0; i < 10; ++i) stepSound();
   libEnd();
-  mirage::scriptWriteSound("");
-  mirage::scriptDeviceDisable();
+  mirage::platformOptions() = {};
   const Sides e = sides(samplesOf(wav));
   EXPECT_GT(e.left, 0);
   EXPECT_GT(e.left, 10 * e.right);

@@ -37,7 +37,7 @@ class Record : public testsupport::TempFolderTest {
     fs::current_path(dir_);
   }
   void TearDown() override {
-    mirage::scriptDeviceDisable();
+    mirage::platformOptions() = {};
     fs::current_path(previous_);
     TempFolderTest::TearDown();
   }
@@ -68,7 +68,7 @@ class Record : public testsupport::TempFolderTest {
     for (std::string& w : words) argv.push_back(w.data());
     mirage::scriptDeviceEnable(hooks);
     const int exit = GameCommandLine(static_cast<int>(argv.size()), argv.data());
-    mirage::scriptDeviceDisable();
+    mirage::platformOptions() = {};
     return exit;
   }
 

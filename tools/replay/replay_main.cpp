@@ -103,17 +103,12 @@ int main(int argc, char** argv) {
     }
   };
 
-  mirage::randomSeedOverride(options.seed);
-  mirage::gfxSetRasterising(options.draw);
+  mirage::platformOptions().seed = options.seed;
+  mirage::platformOptions().rasterising = options.draw;
   mirage::scriptDeviceEnable(hooks);
   mirage::scriptSetDrawableSize(options.width, options.height);
-  mirage::scriptWriteSound(options.audio);
-  auto stop = [] {
-    mirage::scriptWriteSound("");
-    mirage::scriptDeviceDisable();
-    mirage::gfxSetRasterising(true);
-    mirage::randomClearSeedOverride();
-  };
+  mirage::platformOptions().soundFile = options.audio;
+  auto stop = [] { mirage::platformOptions() = {}; };
   if (GameStartup() < 0) {
     stop();
     fail("the platform could not be opened (see " + options.assets + "/Log.txt)");

@@ -214,13 +214,12 @@ void runGame(Soak* s) {
     sampleMemory(s, frame);
   };
   const auto start = std::chrono::steady_clock::now();
-  mirage::randomSeedOverride(static_cast<uint32_t>(s->options.seed));
+  mirage::platformOptions().seed = static_cast<uint32_t>(s->options.seed);
   mirage::scriptDeviceEnable(hooks);
   if (!s->options.drawSize.empty())
     mirage::scriptSetDrawableSize(s->options.drawSize[0], s->options.drawSize[1]);
   s->result = GameMain();
-  mirage::scriptDeviceDisable();
-  mirage::randomClearSeedOverride();
+  mirage::platformOptions() = {};
   s->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   s->shown = mirage::scriptCounts().presents;
 }

@@ -22,7 +22,7 @@ GLsync gPreviousFrame = nullptr;  // fence after the last frame shown
 // still be drawing while the game works out the next one), or for this frame itself.
 void waitForFrames(FrameWait wait) {
   switch (wait) {
-    case FrameWait::None:
+    case FrameWait::Never:
       break;
     case FrameWait::PreviousFrame: {
       const GLsync thisFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

@@ -14,31 +14,20 @@ namespace mirage {
 
 namespace {
 
-struct ScriptState {
-  bool enabled = false;
-  ScriptHooks hooks;
-  KeyState keys{};
-  uint32_t pad = 0;
-  uint32_t cameraTurn = 0;
-  bool quitRequested = false;
-  ScriptCounts counts{};
-  FrameWait frameWait = FrameWait::PreviousFrame;
-  bool paced = false;
-  std::chrono::milliseconds presentDelay{0};
-  FramePacer pacer;
-  int drawableWidth = kBackBufferWidth;
-  int drawableHeight = kBackBufferHeight;
-};
-
-ScriptState& state() {
-  static ScriptState s;
-  return s;
+// What the caller chose and feeds in: it outlives libEnd.
+ScriptOptions& script() {
+  return platformOptions().script;
 }
+
+// The device's own: from one open to its close.
+FramePacer gPacer;
+// The last run's report: made afresh at each open, read by the caller after the close too.
+ScriptCounts gCounts;
 
 bool scriptOpen() {
   if (!scriptSurfaceOpen()) return false;
-  state().counts = {};
-  state().pacer = FramePacer{};
+  gCounts = {};
+  gPacer = FramePacer{};
   return true;
 }
 
@@ -47,37 +36,37 @@ void scriptClose() {
 }
 
 bool scriptPump() {
-  ScriptState& s = state();
-  ++s.counts.pumps;
-  if (s.hooks.beforePump) s.hooks.beforePump(s.counts.presents + 1);
+  ScriptOptions& s = script();
+  ++gCounts.pumps;
+  if (s.hooks.beforePump) s.hooks.beforePump(gCounts.presents + 1);
   scriptSurfacePump();
   return s.quitRequested;
 }
 
 const KeyState& scriptKeys() {
-  return state().keys;
+  return script().keys;
 }
 
 uint32_t scriptPadBits(int pad) {
-  return pad == 1 ? state().pad : 0;
+  return pad == 1 ? script().pad : 0;
 }
 
 uint32_t scriptCameraTurn() {
-  return state().cameraTurn;
+  return script().cameraTurn;
 }
 
 void scriptPresent() {
-  ScriptState& s = state();
+  ScriptOptions& s = script();
   // A step left undrawn to catch up with the clock has nothing to show.
   const bool drawn = !gfxFrameUndrawn();
   if (drawn) {
     scriptSurfaceSwap(s.frameWait);
     if (s.presentDelay.count() > 0) std::this_thread::sleep_for(s.presentDelay);
-    ++s.counts.pictures;
+    ++gCounts.pictures;
   }
-  ++s.counts.presents;
-  if (s.paced) gfxSetFrameUndrawn(!s.pacer.afterStep(drawn, FramePacer::Clock::duration{}));
-  if (s.hooks.afterPresent) s.hooks.afterPresent(s.counts.presents);
+  ++gCounts.presents;
+  if (s.paced) gfxSetFrameUndrawn(!gPacer.afterStep(drawn, FramePacer::Clock::duration{}));
+  if (s.hooks.afterPresent) s.hooks.afterPresent(gCounts.presents);
 }
 
 }  // namespace
@@ -93,78 +82,62 @@ const DeviceBackend& scriptDevice() {
 }
 
 bool scriptDeviceEnabled() {
-  return state().enabled;
+  return script().enabled;
 }
 
 void scriptDeviceEnable(ScriptHooks hooks) {
-  ScriptState& s = state();
-  s.enabled = true;
-  s.hooks = std::move(hooks);
-  s.keys.fill(false);
-  s.pad = 0;
-  s.cameraTurn = 0;
-  s.quitRequested = false;
-  s.frameWait = FrameWait::PreviousFrame;
-  s.paced = false;
-  s.presentDelay = std::chrono::milliseconds(0);
-  s.drawableWidth = kBackBufferWidth;
-  s.drawableHeight = kBackBufferHeight;
-}
-
-void scriptDeviceDisable() {
-  ScriptState& s = state();
-  s.enabled = false;
-  s.hooks = {};
+  script() = ScriptOptions{};
+  script().enabled = true;
+  script().hooks = std::move(hooks);
 }
 
 void scriptSetKey(int scanCode, bool held) {
-  if (scanCode >= 0 && scanCode <= 0xFF) state().keys[static_cast<size_t>(scanCode)] = held;
+  if (scanCode >= 0 && scanCode <= 0xFF) script().keys[static_cast<size_t>(scanCode)] = held;
 }
 
 void scriptSetPad(uint32_t mask) {
-  state().pad = mask;
+  script().pad = mask;
 }
 
 void scriptSetCameraTurn(uint32_t bits) {
-  state().cameraTurn = bits;
+  script().cameraTurn = bits;
 }
 
 void scriptReleaseAll() {
-  state().keys.fill(false);
-  state().pad = 0;
-  state().cameraTurn = 0;
+  script().keys.fill(false);
+  script().pad = 0;
+  script().cameraTurn = 0;
 }
 
 void scriptRequestQuit() {
-  state().quitRequested = true;
+  script().quitRequested = true;
 }
 
 void scriptSetFrameWait(FrameWait wait) {
-  ScriptState& s = state();
   scriptSurfaceForgetFrames();
-  s.frameWait = wait;
+  script().frameWait = wait;
 }
 
 void scriptSetPaced(bool paced) {
-  state().paced = paced;
+  script().paced = paced;
 }
 
 void scriptSetDrawableSize(int width, int height) {
-  state().drawableWidth = width;
-  state().drawableHeight = height;
+  script().drawableWidth = width;
+  script().drawableHeight = height;
 }
 
 void scriptDrawableSize(int* width, int* height) {
-  *width = state().drawableWidth;
-  *height = state().drawableHeight;
+  *width = script().drawableWidth;
+  *height = script().drawableHeight;
 }
 
 void scriptSetPresentDelay(std::chrono::milliseconds delay) {
-  state().presentDelay = delay;
+  script().presentDelay = delay;
 }
 
 ScriptCounts scriptCounts() {
-  return state().counts;
+  return gCounts;
 }
 
 }  // namespace mirage

@@ -1,33 +1,26 @@
 // The script device: the system operations with no visible window (SDL's offscreen video
 // driver, which still gives a real GL context), with the keys, the pad mask and the window
-// close fed by the caller. Tests and tools switch it on and then run the real GameMain.
+// close fed by the caller. Tests and tools switch it on and then run the real GameMain; what
+// they chose of it lives in platformOptions().script (hooks, input, pacing, drawing size, and
+// what the device saw), so one assignment puts it all back.
 //
 //   mirage::ScriptHooks hooks;
 //   hooks.beforePump = [](int frame) { if (frame > 100) mirage::scriptRequestQuit(); };
 //   mirage::scriptDeviceEnable(hooks);
 //   GameMain();
-//   mirage::scriptDeviceDisable();
+//   mirage::platformOptions() = {};
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
+
+#include "platform/core/platform_options.h"
 
 namespace mirage {
 
-struct ScriptHooks {
-  // Called at the start of each pumpMessages, before it answers; `frame` is the number of the
-  // pass that is starting (1 for the first). Set the frame's input or request the close here.
-  std::function<void(int frame)> beforePump;
-  // Called after each present with the number of the frame just shown (1 for the first).
-  std::function<void(int frame)> afterPresent;
-};
-
-// Every libInit from now on opens the script device instead of the window. Clears the keys,
-// the pad mask and any close request.
+// Every libInit from now on opens the script device instead of the window, with these hooks
+// and the script's input all released (platformOptions().script made afresh, enabled).
 void scriptDeviceEnable(ScriptHooks hooks = {});
-// Back to the real window for the next libInit.
-void scriptDeviceDisable();
 
 // Holds or releases a key by DirectInput scan code (keyDown, and the keyboard half of readPad).
 void scriptSetKey(int scanCode, bool held);
@@ -40,17 +33,8 @@ void scriptReleaseAll();
 // The window counts as closed from the next pumpMessages on.
 void scriptRequestQuit();
 
-// How present waits for the drawing of the frames it shows. The offscreen swap itself never
-// waits, so present does: by default for the frame before the one just shown (as a window's
-// swap with one frame queued), which keeps the driver's memory flat. Benchmarks compare the
-// other two ways.
-enum class FrameWait {
-  None,           // not at all: frames queue up inside the driver
-  PreviousFrame,  // until the frame shown before this one has been drawn
-  ThisFrame,      // until this frame has been drawn
-};
+// How present waits for the frames it shows (FrameWait in platform_options.h).
 void scriptSetFrameWait(FrameWait wait);
-
 // Paced as the window is: 60 steps a second on the clock, with steps left undrawn to catch up
 // after a slow picture. Off at first: tests and tools run as fast as the machine goes.
 void scriptSetPaced(bool paced);
@@ -59,11 +43,12 @@ void scriptSetDrawableSize(int width, int height);
 // A slow machine for the pacing's tests: every picture shown costs this much more time.
 void scriptSetPresentDelay(std::chrono::milliseconds delay);
 
-// What the device has seen since the last libInit.
+// What the device has seen since the last libInit: kept after libEnd for the caller to read,
+// whatever becomes of the options.
 struct ScriptCounts {
-  int pumps;     // pumpMessages calls
-  int presents;  // present calls: one per step
-  int pictures;  // presents that showed a drawn picture (all of them unless paced)
+  int pumps = 0;     // pumpMessages calls
+  int presents = 0;  // present calls: one per step
+  int pictures = 0;  // presents that showed a drawn picture (all of them unless paced)
 };
 ScriptCounts scriptCounts();
 

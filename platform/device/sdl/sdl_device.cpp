@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/platform_options.h"
 #include "platform/core/settings.h"
 #include "platform/device/device.h"
 #include "platform/device/gl_window.h"
@@ -17,7 +18,6 @@
 #include "platform/device/frame_pacer.h"
 #include "platform/device/pause_policy.h"
 #include "platform/device/sdl/pads.h"
-#include "platform/device/sdl/sdl_options.h"
 #include "platform/device/sdl/x11_window.h"
 #include "platform/gfx/gfx.h"
 #include "platform/image/image.h"
@@ -69,7 +69,6 @@ struct SdlState {
 constexpr std::chrono::milliseconds kPlaceSettles{400};
 
 SdlState* gSdl = nullptr;
-SdlOptions gOptions;
 
 // The size in pixels of the window's drawing area, taken anew at every use. On a bare X server
 // from the X server itself where the device places the window: SDL's answer there is the mode
@@ -152,7 +151,7 @@ void placeAsLeft(SdlState* s) {
     s->measurePlaceAt = std::chrono::steady_clock::now() + kPlaceSettles;
     SDL_SetWindowPosition(window, s->placedX, s->placedY);
   }
-  bool full = gOptions.fullscreen;
+  bool full = platformOptions().window.fullscreen;
   if (!full && wholeSetting("window.fullscreen", 0) == 1) {
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
       full = true;
@@ -208,7 +207,7 @@ bool sdlOpen() {
   // SDL falls back to drivers that show nothing when there is no display; a game nobody can
   // see would run on forever.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!gOptions.allowHeadless && driver &&
+  if (!platformOptions().window.allowHeadless && driver &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
     refuse("no display to open the window on (SDL's video driver would be '%s'); set DISPLAY "
            "or WAYLAND_DISPLAY",
@@ -218,7 +217,7 @@ bool sdlOpen() {
   }
   auto* s = new SdlState;
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (gOptions.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (platformOptions().window.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (!glWindowOpen(&s->window, flags)) {
     std::fprintf(stderr, "mirage: cannot open the window (see Log.txt)\n");
     delete s;
@@ -484,14 +483,6 @@ void sdlPresent() {
 
 
 }  // namespace
-
-void setSdlOptions(const SdlOptions& options) {
-  gOptions = options;
-}
-
-const SdlOptions& sdlOptions() {
-  return gOptions;
-}
 
 const DeviceBackend& sdlDevice() {
   static const DeviceBackend device{"window",   sdlOpen,    sdlClose,      sdlPump,

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "platform/core/log.h"
+#include "platform/core/platform_options.h"
 #include "platform/device/device.h"
 #include "platform/device/frame_pacer.h"
 #include "platform/device/input_map.h"
@@ -58,9 +59,6 @@ struct WebState {
 };
 
 WebState gWeb;
-// Set by the page's own code while statics are made, so kept apart from gWeb (whose pacer is
-// made at run time, after it).
-void (*gOnPresent)(int frame) = nullptr;
 
 // The game runs while the page is shown and its canvas has the keyboard focus, as the desktop
 // game runs while its window is the active one.
@@ -502,7 +500,7 @@ void webPresent() {
   ++gWeb.frames;
   if (drawn) ++gWeb.pictures;
   countFrame(gWeb.frames, gWeb.pictures, gWeb.frameTimeMs);
-  if (gOnPresent) gOnPresent(gWeb.frames);
+  if (platformOptions().webOnPresent) platformOptions().webOnPresent(gWeb.frames);
   // What this frame saw pressed and already released is released for the next.
   gWeb.keys.nextFrame();
   // The clock is the animation frames' time. A drawn picture goes to the browser first (one
@@ -534,7 +532,7 @@ void webDrawableSize(int* width, int* height) {
 }  // namespace
 
 void webDeviceOnPresent(void (*hook)(int frame)) {
-  gOnPresent = hook;
+  platformOptions().webOnPresent = hook;
 }
 
 const DeviceBackend& webDevice() {

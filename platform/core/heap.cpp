@@ -10,32 +10,27 @@
 
 namespace mirage {
 
-namespace {
-
-#if defined(__GLIBC__)
-bool gHandBack = false;
-int gFramesSinceHandBack = 0;
-#endif
-
-}  // namespace
-
-void heapKeepFreedMemory() {
+void heapKeepFreedMemory(HeapHandBack* h) {
 #if defined(__GLIBC__)
   if (platformOptions().heapLeftToLibrary) return;
   // The top of a heap is trimmed only past 64 MB free, and blocks up to 32 MB (glibc's largest
   // mmap threshold) come from the heap, not from a mapping of their own.
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  gHandBack = true;
-  gFramesSinceHandBack = 0;
+  h->on = true;
+  h->framesSince = 0;
+#else
+  (void)h;
 #endif
 }
 
-void heapFrameShown() {
+void heapFrameShown(HeapHandBack* h) {
 #if defined(__GLIBC__)
-  if (!gHandBack || ++gFramesSinceHandBack < kFramesBetweenHandBacks) return;
-  gFramesSinceHandBack = 0;
+  if (!h->on || ++h->framesSince < kFramesBetweenHandBacks) return;
+  h->framesSince = 0;
   malloc_trim(0);
+#else
+  (void)h;
 #endif
 }
 

@@ -8,15 +8,21 @@
 
 namespace mirage {
 
+// The hand-back's count, a member of the platform's state.
+struct HeapHandBack {
+  bool on = false;
+  int framesSince = 0;
+};
+
 // At start-up: keep freed memory in the heap (glibc only; elsewhere nothing). Nothing either
 // under platformOptions().heapLeftToLibrary (glibc's own settings and no hand-back, for a
 // benchmark to set against the game's): it must be chosen before the first libInit, because
 // once set, glibc's thresholds no longer move with the sizes freed and its own behaviour
 // cannot be had back.
-void heapKeepFreedMemory();
+void heapKeepFreedMemory(HeapHandBack* h);
 // After each frame shown: once every kFramesBetweenHandBacks frames, the free memory the heap
 // holds goes back to the system.
-void heapFrameShown();
+void heapFrameShown(HeapHandBack* h);
 
 // Once a second at 60 frames a second: often enough that the resident size never strays far
 // from what is in use, seldom enough that the hand-back (1.5 to 2 ms on llvmpipe's heap) and

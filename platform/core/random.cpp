@@ -1,20 +1,14 @@
 #include "platform/core/random.h"
 
 #include <chrono>
-#include <random>
 
 #include "platform/core/platform_options.h"
 #include "platform/platform.h"
 
 namespace mirage {
 
-namespace {
-std::mt19937 gTwister(5489u);
-uint32_t gStartSeed = 0;
-}  // namespace
-
 void randomSeed(uint32_t seed) {
-  gTwister.seed(seed);
+  randomState().twister.seed(seed);
 }
 
 int32_t randomRange(int32_t n) {
@@ -23,27 +17,28 @@ int32_t randomRange(int32_t n) {
   // 0..n is equally likely.
   const uint64_t range = static_cast<uint64_t>(n) + 1;
   const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % range);
+  std::mt19937& twister = randomState().twister;
   uint64_t draw;
   do {
-    draw = gTwister();
+    draw = twister();
   } while (draw >= limit);
   return static_cast<int32_t>(draw % range);
 }
 
 void randomSeedAtStart() {
   if (const std::optional<uint32_t> chosen = platformOptions().seed) {
-    gStartSeed = *chosen;
+    randomState().startSeed = *chosen;
   } else {
     // Milliseconds of the monotonic clock (time since boot), as a millisecond timer counts them.
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
-    gStartSeed = static_cast<uint32_t>(ms.count());
+    randomState().startSeed = static_cast<uint32_t>(ms.count());
   }
-  randomSeed(gStartSeed);
+  randomSeed(randomState().startSeed);
 }
 
 uint32_t randomStartSeed() {
-  return gStartSeed;
+  return randomState().startSeed;
 }
 
 }  // namespace mirage

@@ -3,8 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 
 namespace mirage {
+
+struct RandomState {
+  std::mt19937 twister{5489u};
+  uint32_t startSeed = 0;  // the seed the last randomSeedAtStart used
+};
+// The running platform's generator: a member of its state (device/platform_state.h).
+RandomState& randomState();
 
 void randomSeed(uint32_t seed);
 // Uniform in 0..n inclusive (0 for n <= 0).

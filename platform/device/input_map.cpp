@@ -34,27 +34,22 @@ constexpr KeyBit kKeyBits[] = {
 
 }  // namespace
 
-namespace {
-
-uint8_t gBound[256];
-bool gBindingsReady = false;
-
-}  // namespace
-
 void clearKeyBindings() {
-  for (int i = 0; i < 256; ++i) gBound[i] = static_cast<uint8_t>(i);
-  gBindingsReady = true;
+  KeyBindings& b = keyBindings();
+  for (int i = 0; i < 256; ++i) b.actsAs[i] = static_cast<uint8_t>(i);
+  b.ready = true;
 }
 
 void bindKey(int scanCode, int actsAs) {
-  if (!gBindingsReady) clearKeyBindings();
+  if (!keyBindings().ready) clearKeyBindings();
   if (scanCode <= 0 || scanCode > 0xFF || actsAs <= 0 || actsAs > 0xFF) return;
-  gBound[scanCode] = static_cast<uint8_t>(actsAs);
+  keyBindings().actsAs[scanCode] = static_cast<uint8_t>(actsAs);
 }
 
 int boundKey(int scanCode) {
-  if (!gBindingsReady || scanCode <= 0 || scanCode > 0xFF) return scanCode;
-  return gBound[scanCode];
+  const KeyBindings& b = keyBindings();
+  if (!b.ready || scanCode <= 0 || scanCode > 0xFF) return scanCode;
+  return b.actsAs[scanCode];
 }
 
 void bindKeysFromSettings() {

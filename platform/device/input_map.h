@@ -12,7 +12,15 @@ namespace mirage {
 // State of every key by DirectInput scan code (0x00..0xFF), true while held.
 using KeyState = std::array<bool, 256>;
 
-// The player's key bindings: a bound key acts as the key of the action it is bound to (the
+// The player's key bindings, a member of the platform's state (device/platform_state.h): the
+// key each scan code acts as, once the bindings are set.
+struct KeyBindings {
+  std::array<uint8_t, 256> actsAs{};
+  bool ready = false;
+};
+KeyBindings& keyBindings();
+
+// A bound key acts as the key of the action it is bound to (the
 // Up arrow for "up", Z for "jump", left Shift for "camera" ...); every other key acts as
 // itself. The window's devices pass each key through boundKey.
 void bindKey(int scanCode, int actsAs);

@@ -13,6 +13,7 @@
 #include "platform/core/settings.h"
 #include "platform/device/device.h"
 #include "platform/device/input_record.h"
+#include "platform/device/platform_state.h"
 #include "platform/device/resolution.h"
 #ifndef __EMSCRIPTEN__
 #include <SDL2/SDL_filesystem.h>
@@ -26,10 +27,9 @@
 
 namespace {
 
-const mirage::DeviceBackend* gDevice = nullptr;  // the open backend, null outside libInit..libEnd
-bool gClosed = false;                            // the window has been closed
-bool gSoftwareRenderer = false;                  // the GL renderer draws on the processor
-std::string gDrawSizeWhy;                        // the reason last logged for the size drawn
+mirage::SystemState& sys() {
+  return mirage::platformState().system;
+}
 
 // The back buffer's size for the drawable's size now, by the resolution rule. The script device
 // draws at the size its caller chose, whatever the rule.
@@ -39,58 +39,50 @@ void updateDrawSize(const mirage::DeviceBackend& device) {
   device.drawableSize(&width, &height);
   mirage::Resolution rule = mirage::resolutionRule();
   if (&device == &mirage::scriptDevice()) rule.kind = mirage::Resolution::Kind::Native;
-  const mirage::DrawSize size = mirage::drawSizeFor(rule, width, height, gSoftwareRenderer);
+  std::string& why = sys().drawSizeWhy;
+  const mirage::DrawSize size = mirage::drawSizeFor(rule, width, height, sys().softwareRenderer);
   mirage::gfxSetTargetsMultisampled(size.multisampled);
   if (!mirage::gfxSetDrawSize(size.width, size.height)) {
-    if (gDrawSizeWhy != "refused")
+    if (why != "refused")
       mirage::logLine("drawing at %dx%d is refused by the GL; drawing at 640x480", size.width,
                       size.height);
-    gDrawSizeWhy = "refused";
+    why = "refused";
     mirage::gfxSetDrawSize(mirage::kBackBufferWidth, mirage::kBackBufferHeight);
     return;
   }
   // Once at the start and when the reason changes (not at every step of a window's resize).
-  if (size.why != gDrawSizeWhy)
+  if (size.why != why)
     mirage::logLine("drawing at %dx%d: %s", size.width, size.height, size.why.c_str());
-  gDrawSizeWhy = size.why;
+  why = size.why;
 }
 
-// The frame-rate line F3 shows: steps (pumps) and pictures (presents) counted over each second
-// of the clock; nothing of it reaches the game.
-struct RateLine {
-  bool shown = false;
-  bool keyHeld = false;
-  std::chrono::steady_clock::time_point secondStart{};
-  int steps = 0, pictures = 0;
-  char text[64] = "";
-};
-RateLine gRate;
-
 void countStep() {
-  ++gRate.steps;
-  const bool held = gDevice->keys()[KeyF3];
-  if (held && !gRate.keyHeld) {
-    gRate.shown = !gRate.shown;
-    gRate.secondStart = std::chrono::steady_clock::now();
-    gRate.steps = gRate.pictures = 0;
-    std::snprintf(gRate.text, sizeof gRate.text, "steps/s --  pictures/s --");
+  mirage::RateLine& rate = sys().rate;
+  ++rate.steps;
+  const bool held = sys().device->keys()[KeyF3];
+  if (held && !rate.keyHeld) {
+    rate.shown = !rate.shown;
+    rate.secondStart = std::chrono::steady_clock::now();
+    rate.steps = rate.pictures = 0;
+    std::snprintf(rate.text, sizeof rate.text, "steps/s --  pictures/s --");
   }
-  gRate.keyHeld = held;
+  rate.keyHeld = held;
 }
 
 void countPicture() {
-  if (!gRate.shown) return;
+  mirage::RateLine& rate = sys().rate;
+  if (!rate.shown) return;
   // A step left undrawn to catch up with the clock shows no picture.
-  if (!mirage::gfxFrameUndrawn()) ++gRate.pictures;
+  if (!mirage::gfxFrameUndrawn()) ++rate.pictures;
   const auto now = std::chrono::steady_clock::now();
-  const auto elapsed = now - gRate.secondStart;
+  const auto elapsed = now - rate.secondStart;
   if (elapsed < std::chrono::seconds(1)) return;
   // A second that took much longer than a second held a pause: it says nothing of the pace.
   if (elapsed < std::chrono::milliseconds(1500))
-    std::snprintf(gRate.text, sizeof gRate.text, "steps/s %d  pictures/s %d", gRate.steps,
-                  gRate.pictures);
-  gRate.secondStart = now;
-  gRate.steps = gRate.pictures = 0;
+    std::snprintf(rate.text, sizeof rate.text, "steps/s %d  pictures/s %d", rate.steps,
+                  rate.pictures);
+  rate.secondStart = now;
+  rate.steps = rate.pictures = 0;
 }
 
 // The folder of the running executable, where the game's files may lie too; a web page's file
@@ -112,7 +104,7 @@ std::string executableFolder() {
 
 int setWindowed(int windowed) {
   // The mode the window opens in; once it is open, F11 and Alt+Enter switch it.
-  if (gDevice || (windowed != 0 && windowed != 1)) return -1;
+  if (sys().device || (windowed != 0 && windowed != 1)) return -1;
 #ifdef __EMSCRIPTEN__
   // A web page shows the game in its canvas; the browser alone may make a page full screen.
   return windowed == 1 ? 0 : -1;
@@ -123,7 +115,10 @@ int setWindowed(int windowed) {
 }
 
 int libInit() {
-  if (gDevice) return 0;
+  if (sys().device) return 0;
+  // Whatever the platform held before (a run ended, parts used without one) goes: this run
+  // starts from a fresh record.
+  mirage::platformStateBegin();
   mirage::assetFoldersStart(executableFolder());
   // The installed game keeps its log with the player's state, not in whatever folder it was
   // started from; a build or a folder of assets keeps it beside them.
@@ -154,6 +149,7 @@ int libInit() {
     mirage::logLine("mirage: start failed");
     mirage::recorderFinish();
     mirage::logClose();
+    mirage::platformStateEnd();
     return -1;
   }
   if (device.drawsNothing) {
@@ -164,33 +160,34 @@ int libInit() {
     device.close();
     mirage::recorderFinish();
     mirage::logClose();
+    mirage::platformStateEnd();
     return -1;
   }
-  gSoftwareRenderer = !device.drawsNothing && mirage::softwareRenderer(mirage::gfxRenderer());
-  gDrawSizeWhy.clear();
+  sys().softwareRenderer =
+      !device.drawsNothing && mirage::softwareRenderer(mirage::gfxRenderer());
   updateDrawSize(device);
   mirage::randomSeedAtStart();
   mirage::recorderStart(mirage::randomStartSeed());
-  gDevice = &device;
-  gClosed = false;
-  gRate = RateLine{};
+  sys().device = &device;
   // The script device's sound goes to a file when one was asked for; a window's to the machine's
   // audio device, or nowhere (silent, one Log.txt line) when it has none.
   mirage::soundStart(mirage::scriptDeviceEnabled());
   // From here on a frame's freed memory stays for the next frame (see heap.h).
-  mirage::heapKeepFreedMemory();
+  mirage::heapKeepFreedMemory(&mirage::platformState().heap);
   return 0;
 }
 
 int libEnd() {
-  if (!gDevice) return 0;
+  const mirage::DeviceBackend* device = sys().device;
+  if (!device) return 0;
   // GL objects go while the context still exists, then the CPU-side data they were made from.
   mirage::soundStop();
   mirage::gfxShutdown();
   mirage::modelsReleaseAll();
   mirage::imagesReleaseAll();
-  gDevice->close();
-  gDevice = nullptr;
+  device->close();
+  // Everything the run held goes with it; the next libInit starts afresh.
+  mirage::platformStateEnd();
   mirage::recorderFinish();
   mirage::logLine("mirage: shutdown");
   mirage::logClose();
@@ -198,24 +195,25 @@ int libEnd() {
 }
 
 int pumpMessages() {
-  if (!gDevice) return -1;
-  if (!gClosed) {
-    gClosed = gDevice->pump();
-    if (!gClosed) countStep();
+  mirage::SystemState& s = sys();
+  if (!s.device) return -1;
+  if (!s.closed) {
+    s.closed = s.device->pump();
+    if (!s.closed) countStep();
     // The frame that starts now, as the game will read it.
-    if (!gClosed && mirage::recorderActive()) {
-      const mirage::KeyState& keys = gDevice->keys();
+    if (!s.closed && mirage::recorderActive()) {
+      const mirage::KeyState& keys = s.device->keys();
       mirage::recorderFrame(mirage::FrameInput{
-          mirage::keyboardMask(keys) | gDevice->padBits(1), keys[KeyLeftShift],
-          keys[KeyEscape], gDevice->cameraTurn()});
+          mirage::keyboardMask(keys) | s.device->padBits(1), keys[KeyLeftShift],
+          keys[KeyEscape], s.device->cameraTurn()});
     }
   }
-  return gClosed ? -1 : 0;
+  return s.closed ? -1 : 0;
 }
 
 int recordInput(const char* file) {
   std::string error;
-  if (gDevice || !file || !mirage::recorderOpen(file, &error)) {
+  if (sys().device || !file || !mirage::recorderOpen(file, &error)) {
     if (!error.empty()) std::fprintf(stderr, "mirage: %s\n", error.c_str());
     return -1;
   }
@@ -227,38 +225,42 @@ int recordInputFailed() {
 }
 
 int keyDown(int scanCode) {
-  if (!gDevice || scanCode < 0 || scanCode > 0xFF) return 0;
-  return gDevice->keys()[scanCode] ? 1 : 0;
+  const mirage::DeviceBackend* device = sys().device;
+  if (!device || scanCode < 0 || scanCode > 0xFF) return 0;
+  return device->keys()[scanCode] ? 1 : 0;
 }
 
 int readPad(int which) {
-  if (!gDevice) return 0;
+  const mirage::DeviceBackend* device = sys().device;
+  if (!device) return 0;
   uint32_t mask = 0;
-  if (which & PadSelectKeyboard) mask |= mirage::keyboardMask(gDevice->keys());
+  if (which & PadSelectKeyboard) mask |= mirage::keyboardMask(device->keys());
   const int pad = which & 0xFFF;
-  if (pad > 0) mask |= gDevice->padBits(pad);
+  if (pad > 0) mask |= device->padBits(pad);
   return static_cast<int>(mask);
 }
 
 int readCameraTurn() {
-  if (!gDevice) return 0;
-  return static_cast<int>(gDevice->cameraTurn());
+  const mirage::DeviceBackend* device = sys().device;
+  if (!device) return 0;
+  return static_cast<int>(device->cameraTurn());
 }
 
 int present() {
-  if (!gDevice) return -1;
+  mirage::SystemState& s = sys();
+  if (!s.device) return -1;
   countPicture();
-  if (gRate.shown && !mirage::gfxFrameUndrawn()) mirage::gfxDrawCornerLine(gRate.text);
-  gDevice->present();
+  if (s.rate.shown && !mirage::gfxFrameUndrawn()) mirage::gfxDrawCornerLine(s.rate.text);
+  s.device->present();
   // The next step is drawn at the size the window has now (resized, full screen, moved).
-  updateDrawSize(*gDevice);
-  mirage::heapFrameShown();
+  updateDrawSize(*s.device);
+  mirage::heapFrameShown(&mirage::platformState().heap);
   return 0;
 }
 
 int setResolution(const char* rule) {
   mirage::Resolution r;
-  if (gDevice || !rule || !mirage::parseResolution(rule, &r)) return -1;
+  if (sys().device || !rule || !mirage::parseResolution(rule, &r)) return -1;
   mirage::platformOptions().resolution = r;
   return 0;
 }

@@ -75,18 +75,13 @@ void releaseDrawObjects(GfxState& g) {
 
 }  // namespace
 
-namespace {
-bool gFrameUndrawn = false;
-void (*gWaitingShow)() = nullptr;  // the device's swap of a picture sent on, not yet shown
-}  // namespace
-
-void gfxSetFrameUndrawn(bool undrawn) { gFrameUndrawn = undrawn; }
-bool gfxFrameUndrawn() { return gFrameUndrawn; }
+void gfxSetFrameUndrawn(bool undrawn) { gfx().frameUndrawn = undrawn; }
+bool gfxFrameUndrawn() { return gfx().frameUndrawn; }
 
 // Every draw, clear and copy asks this just before its GL call: the picture waiting is shown
 // first, so that the swap waits only for that picture's drawing, not for the next one's too.
 bool gfxRasterising() {
-  const bool on = platformOptions().rasterising && !gFrameUndrawn;
+  const bool on = platformOptions().rasterising && !gfx().frameUndrawn;
   if (on) gfxShowWaitingPicture();
   return on;
 }
@@ -94,13 +89,14 @@ bool gfxRasterising() {
 void gfxShowBeforeNextDrawing(void (*show)()) {
   gfxShowWaitingPicture();
   glFlush();  // the rasteriser starts on it now, not at the swap
-  gWaitingShow = show;
+  gfx().waitingShow = show;
 }
 
 void gfxShowWaitingPicture() {
-  if (!gWaitingShow) return;
-  void (*show)() = gWaitingShow;
-  gWaitingShow = nullptr;
+  GfxState& g = gfx();
+  if (!g.waitingShow) return;
+  void (*show)() = g.waitingShow;
+  g.waitingShow = nullptr;
   show();
 }
 
@@ -113,7 +109,6 @@ bool gfxInit(int backBufferWidth, int backBufferHeight) {
   GfxState& g = gfx();
   if (g.ready) gfxShutdown();
   g = GfxState{};
-  gFrameUndrawn = false;
   g.gles = !glIsDesktop();
   g.backWidth = g.backPixelWidth = backBufferWidth;
   g.backHeight = g.backPixelHeight = backBufferHeight;
@@ -146,7 +141,7 @@ bool gfxInit(int backBufferWidth, int backBufferHeight) {
 
 void gfxShutdown() {
   GfxState& g = gfx();
-  gWaitingShow = nullptr;  // the window goes with it
+  g.waitingShow = nullptr;  // the window goes with it
   if (!g.ready) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glUseProgram(0);

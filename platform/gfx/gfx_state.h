@@ -82,8 +82,15 @@ struct GfxState {
   GLuint samplers[5] = {0, 0, 0, 0, 0};  // indexed by TexAddress* (0 unused)
   GLuint modelSampler = 0;                // a model's own textures: wrapping, mipmapped
   GLuint whiteTexture = 0;
+
+  // The device's switch for this step: its drawing is left out (gfxSetFrameUndrawn).
+  bool frameUndrawn = false;
+  // The device's swap of a picture sent on to be drawn, not yet shown (gfxShowBeforeNextDrawing).
+  void (*waitingShow)() = nullptr;
 };
 
+// The renderer's state: a member of the platform's state (device/platform_state.h), made
+// afresh by every gfxInit and gfxShutdown too (a render test's own context starts clean).
 GfxState& gfx();
 // False while platformOptions().rasterising is off or the step is left undrawn: the draw and
 // clear calls are skipped.

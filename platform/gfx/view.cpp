@@ -11,11 +11,6 @@ constexpr float kTanHalfField = 0.57735026f;  // tan(30 degrees)
 constexpr float kFarBeyondScreen = 20000.0f;  // the far plane lies this far past D
 }  // namespace
 
-GfxState& gfx() {
-  static GfxState state;
-  return state;
-}
-
 float farPlaneForTarget(int height) {
   return static_cast<float>(height / 2) / kTanHalfField + kFarBeyondScreen;
 }

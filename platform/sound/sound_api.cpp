@@ -16,23 +16,19 @@
 #include "platform/platform.h"
 #include "platform/sound/mixer.h"
 #include "platform/sound/sound_output.h"
+#include "platform/sound/sound_state.h"
 
 namespace mirage {
 
 namespace {
 
-struct SoundSlot {
-  std::shared_ptr<const Sound> sound;
-};
-
 HandleTable<SoundSlot>& sounds() {
-  static HandleTable<SoundSlot> table(HandleKind::Sound);
-  return table;
+  return soundState().sounds;
 }
 
-Mixer gMixer;
-const SoundOutput* gOutput = nullptr;  // open between libInit and libEnd, when there is one
-bool gStarted = false;
+Mixer& mixer() {
+  return soundState().mixer;
+}
 
 #ifdef __EMSCRIPTEN__
 EM_JS(void, tellPageMuted, (bool muted), {
@@ -55,21 +51,21 @@ int volumePercent(float master) {
 
 void soundStart(bool scriptDevice) {
   soundStop();
-  gStarted = true;
+  soundState().started = true;
   // Each start takes the volume and the mute the player left (else full and on), where the
   // command line chose neither before it (--volume and --mute: for that run only).
   PlatformOptions& options = platformOptions();
   if (options.volume) {
-    gMixer.master = *options.volume;
+    mixer().master = *options.volume;
   } else {
     const char* volume = settingValue("volume");
-    gMixer.master = volume ? clampVolume(static_cast<float>(std::atoi(volume)) / 100.0f) : 1.0f;
+    mixer().master = volume ? clampVolume(static_cast<float>(std::atoi(volume)) / 100.0f) : 1.0f;
   }
   if (options.muted) {
-    gMixer.muted = *options.muted;
+    mixer().muted = *options.muted;
   } else {
     const char* mute = settingValue("mute");
-    gMixer.muted = mute && std::strcmp(mute, "1") == 0;
+    mixer().muted = mute && std::strcmp(mute, "1") == 0;
   }
   options.volume.reset();
   options.muted.reset();
@@ -79,37 +75,37 @@ void soundStart(bool scriptDevice) {
   const SoundOutput& device = sdlSoundOutput();
 #endif
   const SoundOutput& output = scriptDevice ? wavFileOutput() : device;
-  if (output.open()) gOutput = &output;
-  tellPageMuted(gMixer.muted);
-  tellPageVolume(volumePercent(gMixer.master));
+  if (output.open()) soundState().output = &output;
+  tellPageMuted(mixer().muted);
+  tellPageVolume(volumePercent(mixer().master));
 }
 
 void soundStop() {
-  if (gOutput) gOutput->close();
-  gOutput = nullptr;
-  mixerStopAll(&gMixer);
+  if (soundState().output) soundState().output->close();
+  soundState().output = nullptr;
+  mixerStopAll(&mixer());
   sounds().clear();
-  gStarted = false;
+  soundState().started = false;
 }
 
 void soundToggleMute() {
-  gMixer.muted = !gMixer.muted;
-  logLine("sound %s", gMixer.muted ? "muted" : "on");
-  tellPageMuted(gMixer.muted);
+  mixer().muted = !mixer().muted;
+  logLine("sound %s", mixer().muted ? "muted" : "on");
+  tellPageMuted(mixer().muted);
   // The player's choice holds at the next start too.
-  settingStore("mute", gMixer.muted ? "1" : "0");
+  settingStore("mute", mixer().muted ? "1" : "0");
   settingsSave();
 }
 
 void soundKeepVolume(int percent) {
   percent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
-  gMixer.master = static_cast<float>(percent) / 100.0f;
+  mixer().master = static_cast<float>(percent) / 100.0f;
   settingStore("volume", std::to_string(percent));
   settingsSave();
 }
 
 float soundMasterVolume() {
-  return gMixer.master;
+  return mixer().master;
 }
 
 }  // namespace mirage
@@ -133,7 +129,7 @@ int loadSound(const char* file) {
 
 int deleteSound(int sound) {
   if (!sounds().get(sound)) return -1;
-  mixerStopSound(&gMixer, sound);
+  mixerStopSound(&mixer(), sound);
   sounds().remove(sound);
   return 0;
 }
@@ -141,55 +137,55 @@ int deleteSound(int sound) {
 int playSound(int sound, float volume, float pan, int loop) {
   const SoundSlot* slot = sounds().get(sound);
   if (!slot) return -1;
-  const int voice = mixerStart(&gMixer, slot->sound, sound, volume, pan, loop != 0);
-  return voiceHandle(gMixer, voice);
+  const int voice = mixerStart(&mixer(), slot->sound, sound, volume, pan, loop != 0);
+  return voiceHandle(mixer(), voice);
 }
 
 int stopVoice(int voice) {
-  Voice* v = voiceFromHandle(&gMixer, voice);
+  Voice* v = voiceFromHandle(&mixer(), voice);
   if (!v) return -1;
   mixerStop(v);
   return 0;
 }
 
 int setVoiceVolume(int voice, float volume) {
-  Voice* v = voiceFromHandle(&gMixer, voice);
+  Voice* v = voiceFromHandle(&mixer(), voice);
   if (!v) return -1;
   v->volume = clampVolume(volume);
   return 0;
 }
 
 int setVoicePan(int voice, float pan) {
-  Voice* v = voiceFromHandle(&gMixer, voice);
+  Voice* v = voiceFromHandle(&mixer(), voice);
   if (!v) return -1;
   v->pan = clampPan(pan);
   return 0;
 }
 
 int setMasterVolume(float volume) {
-  gMixer.master = clampVolume(volume);
-  if (!gStarted) platformOptions().volume = gMixer.master;
+  mixer().master = clampVolume(volume);
+  if (!soundState().started) platformOptions().volume = mixer().master;
   return 0;
 }
 
 int setSoundMuted(int muted) {
   if (muted != 0 && muted != 1) return -1;
-  if (!gStarted) platformOptions().muted = muted == 1;
-  if (gMixer.muted != (muted == 1)) {
-    gMixer.muted = muted == 1;
-    tellPageMuted(gMixer.muted);
+  if (!soundState().started) platformOptions().muted = muted == 1;
+  if (mixer().muted != (muted == 1)) {
+    mixer().muted = muted == 1;
+    tellPageMuted(mixer().muted);
   }
   return 0;
 }
 
 int soundMuted() {
-  return gMixer.muted ? 1 : 0;
+  return mixer().muted ? 1 : 0;
 }
 
 int stepSound() {
-  if (!gStarted) return -1;
+  if (!soundState().started) return -1;
   int16_t frames[kStepFrames * 2];
-  mixerStep(&gMixer, frames);
-  if (gOutput) gOutput->write(frames);
+  mixerStep(&mixer(), frames);
+  if (soundState().output) soundState().output->write(frames);
   return 0;
 }

@@ -56,15 +56,16 @@ TEST(Heap, FreedMemoryStaysForTheNextFrameAndGoesBackOnceASecond) {
   frameFaults();
   ASSERT_GT(frameFaults(), 512) << "glibc kept the memory on its own; nothing to measure";
 
-  mirage::heapKeepFreedMemory();
+  mirage::HeapHandBack handBack;
+  mirage::heapKeepFreedMemory(&handBack);
   frameFaults();
   for (int frame = 1; frame < mirage::kFramesBetweenHandBacks; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_LT(frameFaults(), 64);
-    mirage::heapFrameShown();
+    mirage::heapFrameShown(&handBack);
   }
   // The 60th frame shown hands the free memory back; the next frame faults it in once.
-  mirage::heapFrameShown();
+  mirage::heapFrameShown(&handBack);
   EXPECT_GT(frameFaults(), 512);
   EXPECT_LT(frameFaults(), 64);
 }

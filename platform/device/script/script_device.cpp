@@ -7,6 +7,7 @@
 #include "platform/device/device.h"
 #include "platform/device/frame_pacer.h"
 #include "platform/device/input_map.h"
+#include "platform/device/platform_state.h"
 #include "platform/device/script/script_surface.h"
 #include "platform/gfx/gfx.h"
 
@@ -19,15 +20,13 @@ ScriptOptions& script() {
   return platformOptions().script;
 }
 
-// The device's own: from one open to its close.
-FramePacer gPacer;
 // The last run's report: made afresh at each open, read by the caller after the close too.
 ScriptCounts gCounts;
 
 bool scriptOpen() {
   if (!scriptSurfaceOpen()) return false;
   gCounts = {};
-  gPacer = FramePacer{};
+  platformState().scriptPacer = FramePacer{};
   return true;
 }
 
@@ -65,7 +64,7 @@ void scriptPresent() {
     ++gCounts.pictures;
   }
   ++gCounts.presents;
-  if (s.paced) gfxSetFrameUndrawn(!gPacer.afterStep(drawn, FramePacer::Clock::duration{}));
+  if (s.paced) gfxSetFrameUndrawn(!platformState().scriptPacer.afterStep(drawn, FramePacer::Clock::duration{}));
   if (s.hooks.afterPresent) s.hooks.afterPresent(gCounts.presents);
 }
 

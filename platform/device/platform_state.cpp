@@ -1,0 +1,42 @@
+#include "platform/device/platform_state.h"
+
+namespace mirage {
+
+namespace {
+// A plain pointer, so the record is not destroyed at exit: the parts' own statics destroyed
+// then (an image's texture hook, the model table) may still reach for their state.
+PlatformState* gState = nullptr;
+}  // namespace
+
+PlatformState& platformState() {
+  if (!gState) gState = new PlatformState;
+  return *gState;
+}
+
+void platformStateBegin() {
+  platformStateEnd();
+  gState = new PlatformState;
+}
+
+void platformStateEnd() {
+  delete gState;
+  gState = nullptr;
+}
+
+RandomState& randomState() {
+  return platformState().random;
+}
+
+KeyBindings& keyBindings() {
+  return platformState().keys;
+}
+
+GfxState& gfx() {
+  return platformState().gfx;
+}
+
+SoundState& soundState() {
+  return platformState().sound;
+}
+
+}  // namespace mirage

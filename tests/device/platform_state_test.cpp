@@ -1,0 +1,59 @@
+// What a run holds ends with it; what the caller chose outlives it. A second libInit after a
+// libEnd starts from a fresh state with the same options, and one assignment puts the options
+// back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/device/input_map.h"
+#include "platform/device/platform_state.h"
+#include "platform/platform_tools.h"
+#include "work_folder.h"
+
+namespace {
+
+std::vector<int> draws(int count) {
+  std::vector<int> got;
+  for (int i = 0; i < count; ++i) got.push_back(randomInt(1000000));
+  return got;
+}
+
+TEST(PlatformState, ASecondStartKeepsTheChoicesAndNothingOfTheRunBefore) {
+  WorkFolder folder;
+  mirage::scriptDeviceEnable();
+  mirage::platformOptions().seed = 5;
+  mirage::platformOptions().rasterising = false;
+
+  ASSERT_EQ(libInit(), 0);
+  const std::vector<int> first = draws(10);
+  // What a run may leave behind: a key bound, the frame-rate line shown (F3 pressed), a step
+  // left undrawn, a sound loaded and playing.
+  mirage::bindKey(KeyH, KeyUp);
+  mirage::scriptSetKey(KeyF3, true);
+  ASSERT_EQ(pumpMessages(), 0);
+  mirage::scriptSetKey(KeyF3, false);
+  ASSERT_TRUE(mirage::platformState().system.rate.shown);
+  mirage::gfxSetFrameUndrawn(true);
+  const int sound = loadSound((std::string(MIRAGE_BINARY_DIR) + "/assets/Footstep.wav").c_str());
+  ASSERT_GT(sound, 0);
+  ASSERT_GT(playSound(sound, 1.0f, 0.0f, 1), 0);
+  ASSERT_EQ(libEnd(), 0);
+
+  ASSERT_EQ(libInit(), 0);
+  EXPECT_EQ(draws(10), first) << "the seed chosen holds for every run";
+  EXPECT_FALSE(mirage::platformOptions().rasterising) << "so does rasterising off";
+  EXPECT_EQ(mirage::boundKey(KeyH), KeyH) << "the script device's run binds no key";
+  EXPECT_FALSE(mirage::platformState().system.rate.shown);
+  EXPECT_FALSE(mirage::gfxFrameUndrawn());
+  EXPECT_EQ(playSound(sound, 1.0f, 0.0f, 0), -1) << "the last run's sound is gone";
+  for (const mirage::Voice& v : mirage::platformState().sound.mixer.voices)
+    EXPECT_FALSE(v.sound) << "no voice of the last run plays on";
+  EXPECT_EQ(mirage::scriptCounts().pumps, 0);
+  ASSERT_EQ(libEnd(), 0);
+
+  mirage::platformOptions() = {};
+  EXPECT_FALSE(mirage::scriptDeviceEnabled()) << "the next start would open the window";
+}
+
+}  // namespace

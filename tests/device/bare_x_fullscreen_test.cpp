@@ -58,7 +58,6 @@ class BareX : public ::testing::Test {
   void TearDown() override {
     libEnd();
     mirage::platformOptions() = {};
-    useSettings(1);
     if (server_ > 0) {
       kill(server_, SIGTERM);
       waitpid(server_, nullptr, 0);

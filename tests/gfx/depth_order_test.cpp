@@ -20,14 +20,7 @@ uint64_t nearestFirstDraws() {
   return mirage::drawCounts().nearestFirstDraws;
 }
 
-class DepthOrder : public GfxTest {
- protected:
-  void TearDown() override {
-    mirage::drawSavings().nearestFirst = true;
-    mirage::drawSavings().trianglesWithinReach = true;
-    GfxTest::TearDown();
-  }
-};
+using DepthOrder = GfxTest;
 
 // Three parts, in this order: a wide floor, a small tile lying on it (the same plane) nearer
 // the eye, and a wall standing on the floor. Nearest first draws the tile before the floor,

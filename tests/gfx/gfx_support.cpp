@@ -156,6 +156,8 @@ void GfxTest::TearDown() {
   mirage::modelsReleaseAll();
   mirage::imagesReleaseAll();
   mirage::logClose();
+  // Whatever a test switched (the renderer's savings, rasterising) is back for the next one.
+  mirage::platformOptions() = {};
 }
 
 }  // namespace gfxtest

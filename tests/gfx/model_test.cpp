@@ -145,7 +145,6 @@ TEST_F(Models, HighlightOnlyWhereTheMaterialHasOne) {
     seen[saving ? 0 : 1][0] = p.at(216, 240);
     seen[saving ? 0 : 1][1] = p.at(424, 240);
   }
-  mirage::drawSavings().matteWithoutHighlight = true;
   // The half vector meets the quads' normal at 0.888: pow(0.888, 8) = 0.39 of white added.
   EXPECT_GT(seen[0][0].r, seen[0][1].r + 80);
   for (int q = 0; q < 2; ++q) {

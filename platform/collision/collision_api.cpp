@@ -1,11 +1,11 @@
 // The model-level collision operations: build the data onto the instance, query it, free
 // the results. A handle without collision data (or -1) gives empty results.
-#include <cstdlib>
 #include <new>
 #include <string>
 
 #include "platform/collision/collision_data.h"
 #include "platform/collision/collision_setup.h"
+#include "platform/collision/hit_storage.h"
 #include "platform/core/log.h"
 #include "platform/model/model_data.h"
 
@@ -56,6 +56,6 @@ PolyHitList collideCapsule(int model, int frame, Vec3 a, Vec3 b, float radius) {
 
 void freeHitList(PolyHitList* list) {
   if (!list) return;
-  std::free(list->polys);
+  mirage::returnHitStorage(list->polys);
   *list = PolyHitList{0, nullptr};
 }

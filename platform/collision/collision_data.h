@@ -122,7 +122,7 @@ struct CollisionData {
   // Per-query scratch, reused so a query allocates nothing but its result. An item whose
   // mark equals the current stamp was already looked at by this query. Single-threaded.
   mutable std::vector<uint32_t> mark;
-  // As long as the longest row of cells along x (a query reads at most one row at a time).
+  // The candidates of a few rows of cells along x: room for the two longest rows.
   mutable std::vector<uint32_t> keepScratch;
   // Words, not bytes, so that one vector step of four floats fills one vector of answers;
   // one run of the longest row, read in whole groups.
@@ -217,7 +217,7 @@ inline const PolyHit& polygonRecord(const CollisionData& data, uint32_t poly) {
   return data.records[data.itemOf[poly]];
 }
 
-// Builds a result from what a query found, sorting it into ascending polygon number.
+// Builds a result from what a query found, in ascending polygon number.
 PolyHitList makeHitList(const CollisionData& data, std::vector<CollisionData::Found>& found);
 
 }  // namespace mirage

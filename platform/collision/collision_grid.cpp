@@ -257,7 +257,8 @@ void forEachSlot(const CollisionData& data, const CellItem& c, Visit&& visit) {
 }
 
 // Step 3: count the entries of each slot, lay the slots out back to back, and size the
-// queries' scratch for the longest row (a query reads at most one row at a time).
+// queries' scratch for the longest row: a query gathers the candidates of a few rows at a
+// time, in room for two of the longest, and rejects one run (part of a row) at a time.
 void laySlots(CollisionData& data, const std::vector<CellItem>& entry) {
   const size_t slots = 2 * size_t(data.nx) * data.ny * data.nz;
   data.slotStart.assign(slots + 1, 0);
@@ -270,7 +271,7 @@ void laySlots(CollisionData& data, const std::vector<CellItem>& entry) {
   for (size_t row = 0; row < slots; row += rowSlots) {
     longestRow = std::max(longestRow, data.slotStart[row + rowSlots] - data.slotStart[row]);
   }
-  data.keepScratch.resize(longestRow);
+  data.keepScratch.resize(2 * size_t(longestRow));
   // A run that starts inside a group reaches into one group more.
   data.rejectScratch.resize(wholeRejectGroups(longestRow) + kRejectGroup);
 }

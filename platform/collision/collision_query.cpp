@@ -3,13 +3,13 @@
 // runs the exact distance test, and returns the hits in ascending polygon number.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
 
 #include "platform/collision/closest_point_triangle.h"
 #include "platform/collision/collision_data.h"
+#include "platform/collision/hit_storage.h"
 #include "platform/collision/segment_triangle_distance.h"
 
 namespace mirage {
@@ -33,32 +33,61 @@ inline void fetchSoon(const void* p, size_t bytes) {
   __builtin_prefetch(c + bytes - 1);
 }
 
+namespace {
+
+using Int4 = int32_t __attribute__((vector_size(16)));
+
+// Short lists are put in order by counting: the place of each key is the number of keys below
+// it. For every key, one vector step per four keys, with no branch to mispredict; that beats
+// sorting the lists the game's queries give (a few dozen hits arriving as many short ascending
+// runs, one per cell). Longer lists, from huge queries, are sorted.
+constexpr size_t kCountedOrder = 64;
+
+// place[i] = how many of the distinct keys[0 .. n) are below keys[i] (n at most kCountedOrder).
+void placesInOrder(const int32_t* keys, size_t n, uint32_t* place) {
+  Int4 below[kCountedOrder / 4] = {};
+  Int4 lanes[kCountedOrder / 4];
+  const size_t vectors = (n + 3) / 4;
+  std::memcpy(lanes, keys, n * sizeof(int32_t));
+  for (size_t i = n; i < vectors * 4; ++i) lanes[i / 4][i % 4] = std::numeric_limits<int32_t>::max();
+  for (size_t j = 0; j < n; ++j) {
+    const Int4 key = {keys[j], keys[j], keys[j], keys[j]};
+    for (size_t v = 0; v < vectors; ++v) below[v] += key < lanes[v];  // -1 where key j is below
+  }
+  for (size_t i = 0; i < n; ++i) place[i] = uint32_t(-below[i / 4][i % 4]);
+}
+
+}  // namespace
+
 PolyHitList makeHitList(const CollisionData& data, std::vector<CollisionData::Found>& found) {
   if (found.empty()) return PolyHitList{0, nullptr};
-  // A query finds its polygons as a few ascending runs (each cell list is in polygon order),
-  // so inserting each into place moves little; a long list, from a huge query, is sorted.
-  constexpr size_t kInsertionLimit = 256;
   for (const CollisionData::Found& f : found) fetchSoon(&data.records[f.item], sizeof(PolyHit));
-  if (found.size() <= kInsertionLimit) {
-    for (size_t i = 1; i < found.size(); ++i) {
-      const CollisionData::Found f = found[i];
-      size_t j = i;
-      for (; j > 0 && found[j - 1].poly > f.poly; --j) found[j] = found[j - 1];
-      found[j] = f;
-    }
-  } else {
-    std::sort(found.begin(), found.end(),
-              [](const CollisionData::Found& x, const CollisionData::Found& y) {
-                return x.poly < y.poly;
-              });
-  }
-  auto* out = static_cast<PolyHit*>(std::malloc(found.size() * sizeof(PolyHit)));
+  const size_t n = found.size();
+  auto* out = takeHitStorage(n);
   if (!out) return PolyHitList{0, nullptr};
-  for (size_t i = 0; i < found.size(); ++i) {
+  // The keys are the polygon number with the place in `found` below it, so they are distinct
+  // even if a polygon were found twice, and positive while the number stays below 2^25.
+  if (n <= kCountedOrder && data.triangles.size() <= (size_t(1) << 25)) {
+    int32_t keys[kCountedOrder];
+    uint32_t place[kCountedOrder];
+    for (size_t i = 0; i < n; ++i) keys[i] = int32_t(found[i].poly << 6 | uint32_t(i));
+    placesInOrder(keys, n, place);
+    for (size_t i = 0; i < n; ++i) {
+      PolyHit& hit = out[place[i]];
+      hit = data.records[found[i].item];
+      hit.contact = found[i].contact;
+    }
+    return PolyHitList{int32_t(n), out};
+  }
+  std::sort(found.begin(), found.end(),
+            [](const CollisionData::Found& x, const CollisionData::Found& y) {
+              return x.poly < y.poly;
+            });
+  for (size_t i = 0; i < n; ++i) {
     out[i] = data.records[found[i].item];
     out[i].contact = found[i].contact;
   }
-  return PolyHitList{int32_t(found.size()), out};
+  return PolyHitList{int32_t(n), out};
 }
 
 namespace {
@@ -102,40 +131,36 @@ float floatSlack(const CollisionData& data, DVec3 p, DVec3 q, double radius) {
   return float(1e-5 * (1 + size));
 }
 
-// Slots first..last of a row, which lie back to back.
-struct SlotRun {
-  size_t first, last;
-};
-
-// Reads runs of list entries (parts of one row) in three passes:
-//   1. `tests.reject` marks, from the lists' float copies alone, the entries that cannot
-//      touch; it is a plain loop over float arrays, written to become vector code.
-//   2. Without branches (their answers are unpredictable, and a mispredicted branch costs
-//      more than the arithmetic), the entries not rejected are gathered, then of those the
-//      ones not yet seen by this query are kept and marked as seen. Rejected entries need no
-//      mark, because a rejection holds in every cell, so the marks are read only for the
-//      entries that passed.
+// Reads list entries in three passes, over all the rows of a batch at once (so that each pass
+// is one loop over a few dozen candidates, not a few short loops per row):
+//   1. `gatherRun`: `tests.reject` marks, from the lists' float copies alone, the entries of a
+//      run that cannot touch, in vector steps; the entries not rejected are gathered without
+//      branches (their answers are unpredictable, and a mispredicted branch costs more than
+//      the arithmetic).
+//   2. `testCandidates`: of the gathered entries, the ones not yet seen by this query are kept
+//      and marked as seen. Rejected entries need no mark, because a rejection holds in every
+//      cell, so the marks are read only for the entries that passed.
 //   3. The kept entries get `tests.refine` (a finer rejection, in doubles) and the exact test.
 template <typename Tests>
-void scanSlots(const CollisionData& data, std::initializer_list<SlotRun> runs, int frame,
-               const Tests& tests) {
+size_t gatherRun(const CollisionData& data, size_t begin, size_t end, const Tests& tests,
+                 size_t passed) {
+  data.lastQuery.itemsRead += uint32_t(end - begin);
+  if (begin == end) return passed;
   uint32_t* rejected = data.rejectScratch.data();
-  uint32_t* keep = data.keepScratch.data();  // the runs are parts of one row: they fit
-  size_t passed = 0;
-  for (const SlotRun& run : runs) {
-    const size_t begin = data.slotStart[run.first];
-    const size_t end = data.slotStart[run.last + 1];
-    data.lastQuery.itemsRead += uint32_t(end - begin);
-    if (begin == end) continue;
-    // Whole groups from the one holding `begin`: rejected[j] answers entry first + j.
-    const size_t first = begin / kRejectGroup * kRejectGroup;
-    tests.reject(data.items, first, end, rejected);
-    for (size_t i = begin; i < end; ++i) {
-      keep[passed] = uint32_t(i);
-      passed += size_t(!rejected[i - first]);
-    }
+  uint32_t* keep = data.keepScratch.data();
+  // Whole groups from the one holding `begin`: rejected[j] answers entry first + j.
+  const size_t first = begin / kRejectGroup * kRejectGroup;
+  tests.reject(data.items, first, end, rejected);
+  for (size_t i = begin; i < end; ++i) {
+    keep[passed] = uint32_t(i);
+    passed += size_t(!rejected[i - first]);
   }
+  return passed;
+}
 
+template <typename Tests>
+void testCandidates(const CollisionData& data, size_t passed, int frame, const Tests& tests) {
+  uint32_t* keep = data.keepScratch.data();
   uint32_t* mark = data.mark.data();
   for (size_t k = 0; k < passed; ++k) {
     const uint32_t t = data.items.item(keep[k]);
@@ -181,10 +206,15 @@ Float4 splat4(float x) {
   return Float4{x, x, x, x};
 }
 
-// max(v, 0) lane by lane, as std::max(v, 0.0f) gives it (a NaN stays).
-Float4 atLeast0(Float4 v) {
-  const Mask4 negative = v < Float4{0, 0, 0, 0};
-  return reinterpret_cast<Float4>(reinterpret_cast<Mask4>(v) & ~negative);
+// The larger of a and b, lane by lane (one max instruction).
+Float4 larger4(Float4 a, Float4 b) {
+  return a > b ? a : b;
+}
+
+// |v| lane by lane (the sign bit cleared).
+Float4 magnitude4(Float4 v) {
+  const Mask4 noSign = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+  return reinterpret_cast<Float4>(reinterpret_cast<Mask4>(v) & noSign);
 }
 
 // Runs `test(group)` over the groups holding entries first .. end - 1 (first at the start of
@@ -215,11 +245,12 @@ struct SphereTests {
     rejectGroups(l, first, end, out, [&](const CellGroup& e) {
       const Float4 plane = load4(e.nx) * x + load4(e.ny) * y + load4(e.nz) * z - load4(e.offset);
       // The gap to the box along each axis (0 inside its slab; at most one side is positive).
-      const Float4 gx = atLeast0(load4(e.loX) - x) + atLeast0(x - load4(e.hiX));
-      const Float4 gy = atLeast0(load4(e.loY) - y) + atLeast0(y - load4(e.hiY));
-      const Float4 gz = atLeast0(load4(e.loZ) - z) + atLeast0(z - load4(e.hiZ));
+      const Float4 zero = {0, 0, 0, 0};
+      const Float4 gx = larger4(larger4(load4(e.loX) - x, x - load4(e.hiX)), zero);
+      const Float4 gy = larger4(larger4(load4(e.loY) - y, y - load4(e.hiY)), zero);
+      const Float4 gz = larger4(larger4(load4(e.loZ) - z, z - load4(e.hiZ)), zero);
       const Float4 gapSq = gx * gx + gy * gy + gz * gz;
-      return Mask4((plane > reach) | (plane < -reach) | (gapSq > reachSq));
+      return Mask4((magnitude4(plane) > reach) | (gapSq > reachSq));
     });
   }
   bool refine(const CellLists&, size_t, uint32_t) const { return true; }
@@ -327,11 +358,23 @@ struct RowBatch {
       fetchRun(data.slotStart[r.slot + r.x0], data.slotStart[r.slot + r.x0 + 1]);
       fetchRun(data.slotStart[r.slot + nx + r.x0], data.slotStart[r.slot + nx + r.x1 + 1]);
     }
+    // The candidates of as many rows as the scratch holds (at least one row: it is sized for
+    // the two longest), then their tests.
+    size_t passed = 0;
     for (size_t i = 0; i < count; ++i) {
       const Row& r = rows[i];
-      scanSlots(data, {{r.slot + r.x0, r.slot + r.x0}, {r.slot + nx + r.x0, r.slot + nx + r.x1}},
-                frame, tests);
+      const size_t leftBegin = data.slotStart[r.slot + r.x0];
+      const size_t leftEnd = data.slotStart[r.slot + r.x0 + 1];
+      const size_t hereBegin = data.slotStart[r.slot + nx + r.x0];
+      const size_t hereEnd = data.slotStart[r.slot + nx + r.x1 + 1];
+      if (passed + (leftEnd - leftBegin) + (hereEnd - hereBegin) > data.keepScratch.size()) {
+        testCandidates(data, passed, frame, tests);
+        passed = 0;
+      }
+      passed = gatherRun(data, leftBegin, leftEnd, tests, passed);
+      passed = gatherRun(data, hereBegin, hereEnd, tests, passed);
     }
+    testCandidates(data, passed, frame, tests);
     count = 0;
   }
 

@@ -256,6 +256,36 @@ TEST(CollisionQuery, StampWrapAroundKeepsAnswersRight) {
   }
 }
 
+TEST(CollisionQuery, ResultsHeldAtOnceKeepTheirRecords) {
+  // Freed results' storage goes to later queries: lists still held must never share it, and a
+  // kept block too small for a later, longer result must not be handed to it. Rounds of lists
+  // growing from a few records to hundreds, all held until the round ends, freed in a mixed
+  // order, each checked against testing every polygon once the whole round is taken.
+  ref::Rng rng(34);
+  const std::vector<CollisionTriangle> tris = test::randomStage(rng, 400, 3000);
+  auto data = buildCollisionData(tris, 16, 4, 16);
+  for (int round = 0; round < 4; ++round) {
+    std::vector<PolyHitList> held;
+    std::vector<float> radii;
+    for (int i = 0; i < 7; ++i) radii.push_back(float(200 * (round + 1) * (i + 1)));
+    for (float r : radii) held.push_back(querySphere(*data, -1, {0, 400, 0}, r));
+    bool someLong = false;
+    for (size_t i = 0; i < held.size(); ++i) {
+      PolyHitList want = bruteForceSphere(*data, -1, {0, 400, 0}, radii[i]);
+      ASSERT_EQ(held[i].count, want.count) << "round " << round << " list " << i;
+      if (want.count > 0) {
+        EXPECT_EQ(0, std::memcmp(held[i].polys, want.polys, sizeof(PolyHit) * size_t(want.count)))
+            << "round " << round << " list " << i;
+      }
+      someLong |= want.count > 64;
+      release(want);
+    }
+    EXPECT_TRUE(round == 0 || someLong);  // long lists come after short ones were freed
+    for (size_t i = 0; i < held.size(); i += 2) release(held[i]);
+    for (size_t i = 1; i < held.size(); i += 2) release(held[i]);
+  }
+}
+
 TEST(CollisionQuery, EmptyDataAndBadGrids) {
   EXPECT_EQ(buildCollisionData({}, 0, 8, 32), nullptr);
   EXPECT_EQ(buildCollisionData({}, 32, -1, 32), nullptr);

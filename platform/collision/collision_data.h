@@ -11,6 +11,7 @@
 #include "platform/collision/box_cull.h"
 #include "platform/collision/closest_point_triangle.h"
 #include "platform/collision/dvec3.h"
+#include "platform/collision/large_array.h"
 #include "platform/platform.h"
 
 namespace mirage {
@@ -72,7 +73,7 @@ struct CellGroup {
 // i / kRejectGroup. The lanes past the last entry hold an entry no query can take (an empty
 // box), so a pass may read whole groups.
 struct CellLists {
-  std::vector<CellGroup> groups;
+  LargeArray<CellGroup> groups;
 
   void resize(size_t n);
   void set(size_t i, const CellItem& item);
@@ -98,9 +99,9 @@ struct CollisionData {
   uint32_t usableItems = 0;
   // The result record of each item with everything but the contact point filled in
   // (polyNo; normal: unit, or (-1, -1, -1)), so a result is a copy per hit.
-  std::vector<PolyHit> records;
-  std::vector<PreparedTriangle> prep;
-  std::vector<TriangleSides> sides;
+  LargeArray<PolyHit> records;
+  LargeArray<PreparedTriangle> prep;
+  LargeArray<TriangleSides> sides;
 
   // Grid: each row of cells along x (one y and z) keeps its entries in 2 * nx slots, slot s
   // holding items[slotStart[s] .. slotStart[s + 1]). Slot x of a row lists the triangles that
@@ -116,12 +117,12 @@ struct CollisionData {
   bool empty = true;      // no usable triangle at all
   double slack = 0;       // added to radii before culling so rounding never rejects a real answer
   double coordReach = 0;  // largest coordinate size of the bounds
-  std::vector<uint32_t> slotStart;
+  LargeArray<uint32_t> slotStart;
   CellLists items;
 
   // Per-query scratch, reused so a query allocates nothing but its result. An item whose
   // mark equals the current stamp was already looked at by this query. Single-threaded.
-  mutable std::vector<uint32_t> mark;
+  mutable LargeArray<uint32_t> mark;
   // The candidates of a few rows of cells along x: room for the two longest rows.
   mutable std::vector<uint32_t> keepScratch;
   // Words, not bytes, so that one vector step of four floats fills one vector of answers;

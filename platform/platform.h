@@ -276,12 +276,14 @@ int drawTriangles3D(const TexVertex* vertices, int triangleCount, int image, int
 // when the file cannot be read or its size is not a whole number of cells.
 int loadFont(const char* file);
 // One line of text, its top left corner at (x, y). Glyphs are drawn at the largest whole
-// multiple of the font's cell (at least 1x) whose height is at most `size`, so that they stay
-// sharp; text is read as UTF-8, and a character outside the font shows the replacement glyph;
-// what falls outside the target is cut off. -1 without a font.
+// multiple of the font's cell in the pixels the picture is drawn at (at least 1x) whose height
+// is at most `size` as drawn, so that every texel is the same block of pixels at any drawing
+// scale (below the game's own size the cell at 1x takes more than `size`); text is read as
+// UTF-8, and a character outside the font shows the replacement glyph; what falls outside the
+// target is cut off. -1 without a font.
 int drawText(int x, int y, const char* text, Color32 color, int size);
-// The width and height in pixels of the line drawText would draw at that size; -1 (and 0, 0)
-// without a font.
+// The width and height in pixels of the selected target (rounded up) of the line drawText
+// would draw at that size; -1 (and 0, 0) without a font.
 int measureText(const char* text, int size, int* width, int* height);
 // Fills the rectangle (null: the whole target) with the colour, blended by its alpha.
 int fillRect(const TargetRect* area, Color32 color);

@@ -171,10 +171,13 @@ void HelpCardDraw(const HelpCard* card) {
   if (opacity <= 0) return;
   int width = 0, height = 0;
   if (getTargetSize(&width, &height) < 0) return;
-  // A thirtieth of the picture's height a line, smaller when that would not fit across.
+  // A thirtieth of the picture's height a line, smaller when that would not fit across: each
+  // try asks for just under the height drawn, so the next smaller multiple of the font, until
+  // the font's own size.
   int size = height / 30;
   int widest = 0, lineHeight = 0;
-  for (int tries = 0; tries < 2; ++tries) {
+  for (int was = 0; lineHeight != was || was == 0;) {
+    was = lineHeight;
     widest = 0;
     for (const char* line : card->lines) {
       int w = 0;
@@ -182,7 +185,7 @@ void HelpCardDraw(const HelpCard* card) {
       if (w > widest) widest = w;
     }
     if (widest <= width * 9 / 10) break;
-    size = 1;  // the font at its own size, the smallest it draws
+    size = lineHeight - 1;
   }
   const int step = lineHeight * 3 / 2;
   const int margin = lineHeight;

@@ -75,15 +75,23 @@ bool drawingTheWindow() {
   return drawFramebuffer == 0;
 }
 
-void drawQuads(int width, int height, GLuint texture) {
+// The pixels drawn for a target of width x height game pixels, in the framebuffer bound now.
+struct Drawn {
+  int width, height;
+};
+
+Drawn drawnSize(int width, int height) {
+  if (drawingTheWindow()) return {width, height};
+  return {pixelsFor(width), pixelsFor(height)};
+}
+
+// Quads given in a space of spaceWidth x spaceHeight over the whole drawn framebuffer.
+void drawQuads(Drawn drawn, int spaceWidth, int spaceHeight, GLuint texture) {
   Overlay& o = gOverlay;
   if (o.vertices.empty() || !gfxRasterising()) return;
-  if (drawingTheWindow())
-    glViewport(0, 0, width, height);
-  else
-    glViewport(0, 0, pixelsFor(width), pixelsFor(height));
+  glViewport(0, 0, drawn.width, drawn.height);
   glUseProgram(o.program);
-  glUniform2f(o.pixels, static_cast<float>(width), static_cast<float>(height));
+  glUniform2f(o.pixels, static_cast<float>(spaceWidth), static_cast<float>(spaceHeight));
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -102,8 +110,21 @@ void drawQuads(int width, int height, GLuint texture) {
   glDisable(GL_BLEND);
 }
 
-int glyphScale(int size) {
-  return std::max(1, size / gOverlay.cellHeight);
+// A glyph is the font's cell at a whole multiple in DRAWN pixels, so that every texel of it is
+// the same m x m block of pixels at any drawing scale (1.5625 as well as 2): the largest
+// multiple whose height is at most `size` game pixels as drawn, the cell itself at least.
+constexpr long long kLargestMultiple = 1 << 20;
+
+long long glyphMultiple(int size, int height, Drawn drawn) {
+  const long long fits = static_cast<long long>(std::max(size, 0)) * drawn.height /
+                         (static_cast<long long>(height) * gOverlay.cellHeight);
+  return std::clamp<long long>(fits, 1, kLargestMultiple);
+}
+
+// A game-pixel position on the drawn pixel nearest to it.
+long long drawnAt(long long at, int gameLength, int drawnLength) {
+  return static_cast<long long>(
+      std::floor(static_cast<double>(at) * drawnLength / gameLength + 0.5));
 }
 
 }  // namespace
@@ -201,57 +222,56 @@ void overlayFill(int width, int height, const TargetRect& area, Color32 color) {
   gOverlay.vertices.clear();
   addQuad(&gOverlay.vertices, static_cast<float>(left), static_cast<float>(top),
           static_cast<float>(right), static_cast<float>(bottom), 0.5f, 0.5f, 0.5f, 0.5f, color);
-  drawQuads(width, height, gfx().whiteTexture);
+  drawQuads(drawnSize(width, height), width, height, gfx().whiteTexture);
 }
 
 void overlayText(int width, int height, int x, int y, const char* text, Color32 color, int size) {
   Overlay& o = gOverlay;
-  if (!o.program || !o.font || !text) return;
+  if (!o.program || !o.font || !text || width <= 0 || height <= 0) return;
   const GLuint texture = imageTexture(o.font.get());
   if (!texture) return;
-  const int scale = glyphScale(size);
-  const int w = o.cellWidth * scale, h = o.cellHeight * scale;
-  // Each glyph's edges on whole pixels of what is drawn: at a drawing scale such as 1.5625 an
-  // edge between two pixels would leave pixels the glyph only partly covers, and a multisampled
-  // one of those reads its texel outside the glyph, from the font's neighbouring cell (a dotted
-  // line under the text).
-  float across = 1, down = 1;
-  if (!drawingTheWindow()) {
-    across = static_cast<float>(pixelsFor(width)) / static_cast<float>(width);
-    down = static_cast<float>(pixelsFor(height)) / static_cast<float>(height);
-  }
-  const auto onPixel = [](long long at, float perPixel) {
-    return std::round(static_cast<float>(at) * perPixel) / perPixel;
-  };
+  // Laid out in drawn pixels, every glyph edge on a whole pixel: no pixel is partly covered, so
+  // a multisampled one never reads its texel from the font's neighbouring cell.
+  const Drawn drawn = drawnSize(width, height);
+  const long long m = glyphMultiple(size, height, drawn);
+  const long long w = o.cellWidth * m, h = o.cellHeight * m;
+  const long long top = drawnAt(y, height, drawn.height);
   o.vertices.clear();
   // Whatever lies outside the target is left out; past its right edge the line stops.
-  if (y < height && y + h > 0) {
+  if (top < drawn.height && top + h > 0) {
     const float du = 1.0f / kFontColumns, dv = 1.0f / kFontRows;
-    const float top = onPixel(y, down), bottom = onPixel(y + h, down);
-    for (long long left = x; *text && left < width; left += w) {
+    const auto at = [](long long pixel) { return static_cast<float>(pixel); };
+    const long long start = drawnAt(x, width, drawn.width);
+    for (long long left = start; *text && left < drawn.width; left += w) {
       const int glyph = nextGlyph(&text);
       if (left + w <= 0) continue;
       const float u = static_cast<float>(glyph % kFontColumns) * du;
       const float v = static_cast<float>(glyph / kFontColumns) * dv;
-      addQuad(&o.vertices, onPixel(left, across), top, onPixel(left + w, across), bottom, u, v,
-              u + du, v + dv, color);
+      addQuad(&o.vertices, at(left), at(top), at(left + w), at(top + h), u, v, u + du, v + dv,
+              color);
     }
   }
-  drawQuads(width, height, texture);
+  drawQuads(drawn, drawn.width, drawn.height, texture);
 }
 
-bool overlayMeasure(const char* text, int size, int* width, int* height) {
+bool overlayMeasure(int width, int height, const char* text, int size, int* lineWidth,
+                    int* lineHeight) {
   const Overlay& o = gOverlay;
-  if (!o.font || !text) return false;
-  const int scale = glyphScale(size);
+  if (!o.font || !text || width <= 0 || height <= 0) return false;
+  const Drawn drawn = drawnSize(width, height);
+  const long long m = glyphMultiple(size, height, drawn);
   long long glyphs = 0;
   while (*text) {
     nextGlyph(&text);
     ++glyphs;
   }
-  const long long w = glyphs * o.cellWidth * scale;
-  *width = static_cast<int>(std::min<long long>(w, 0x7FFFFFFF));
-  *height = o.cellHeight * scale;
+  // Back in game pixels, rounded up: the box holds all of the drawn line.
+  const auto game = [](double pixels, int gameLength, int drawnLength) {
+    const double length = std::ceil(pixels * gameLength / drawnLength);
+    return static_cast<int>(std::min(length, 2147483647.0));
+  };
+  *lineWidth = game(static_cast<double>(glyphs) * o.cellWidth * m, width, drawn.width);
+  *lineHeight = game(static_cast<double>(o.cellHeight) * m, height, drawn.height);
   return true;
 }
 
@@ -283,7 +303,9 @@ int drawText(int x, int y, const char* text, Color32 color, int size) {
 
 int measureText(const char* text, int size, int* width, int* height) {
   int w = 0, h = 0;
-  const bool ok = mirage::overlayMeasure(text, size, &w, &h);
+  const mirage::GfxState& g = mirage::gfx();
+  const bool ok =
+      g.ready && mirage::overlayMeasure(g.targetWidth, g.targetHeight, text, size, &w, &h);
   if (width) *width = w;
   if (height) *height = h;
   return ok ? 0 : -1;

@@ -23,8 +23,10 @@ bool overlayHasFont();
 // to it and left so.
 void overlayFill(int width, int height, const TargetRect& area, Color32 color);
 void overlayText(int width, int height, int x, int y, const char* text, Color32 color, int size);
-// The size a line of text takes; false without a font.
-bool overlayMeasure(const char* text, int size, int* width, int* height);
+// The size a line of text takes in a target of width x height (game pixels, or the window's
+// own when it is bound), rounded up to whole pixels of it; false without a font.
+bool overlayMeasure(int width, int height, const char* text, int size, int* lineWidth,
+                    int* lineHeight);
 
 // The font glyph of the character starting at *text (UTF-8), moving past it: 0..94 for ' '
 // to '~', kReplacementGlyph for anything else (a control character, a character beyond ASCII,

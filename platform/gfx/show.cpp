@@ -67,11 +67,11 @@ void gfxShowNotice(int windowWidth, int windowHeight, const char* line) {
   // fit across (a phone held upright).
   int size = windowHeight / 20;
   int width = 0, height = 0;
-  bool measured = overlayMeasure(line, size, &width, &height);
+  bool measured = overlayMeasure(windowWidth, windowHeight, line, size, &width, &height);
   for (int was = 0; measured && width > windowWidth && height != was;) {
     was = height;
     size = height - 1;  // the next smaller multiple of the font's cell; the cell itself at least
-    measured = overlayMeasure(line, size, &width, &height);
+    measured = overlayMeasure(windowWidth, windowHeight, line, size, &width, &height);
   }
   if (measured) {
     // On a darker band of its own, so that it reads over whatever the picture holds there.
@@ -90,7 +90,7 @@ void gfxDrawCornerLine(const char* line) {
   glBindFramebuffer(GL_FRAMEBUFFER, g.backFramebuffer);
   const int size = g.backHeight / 30;
   int width = 0, height = 0;
-  if (overlayMeasure(line, size, &width, &height)) {
+  if (overlayMeasure(g.backWidth, g.backHeight, line, size, &width, &height)) {
     const int margin = height / 4;
     overlayFill(g.backWidth, g.backHeight,
                 TargetRect{0, 0, width + 2 * margin, height + 2 * margin},

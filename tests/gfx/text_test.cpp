@@ -1,6 +1,7 @@
 // Text and flat rectangles over the picture: every character inks, sharp at every size, the
 // replacement glyph for what the font lacks, long lines cut off, rectangles blended.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -83,18 +84,72 @@ TEST_F(Text, AtAnyDrawingScaleGlyphsReadOnlyTheirOwnCell) {
     ASSERT_EQ(drawText(7, 101, "How to play", kInk, 16), 0);
     const Picture p = readTarget();
     const float scale = static_cast<float>(h) / 480.0f;
+    int lineWidth = 0, lineHeight = 0;
+    ASSERT_EQ(measureText("How to play", 16, &lineWidth, &lineHeight), 0);
     int strayInk = 0, lineInk = 0;
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) {
         const Rgba c = p.at(x, y);
         if (c.r + c.g + c.b == 0) continue;
-        const bool inLine = y >= 101 * scale - 1 && y < 111 * scale + 1;
+        const bool inLine = y >= 101 * scale - 1 && y < (101 + lineHeight) * scale + 1;
         (inLine ? lineInk : strayInk)++;
       }
     EXPECT_EQ(strayInk, 0);
     EXPECT_GT(lineInk, 0);
   }
   mirage::gfxSetDrawSize(640, 480);
+}
+
+// At every drawing scale each texel of the font is the same m x m block of drawn pixels: the
+// line drawn at scale s is the line at 1x with every texel blown up m times (m the size asked
+// for as drawn, rounded down to whole cells), and nothing else is inked, so no glyph has
+// texels of two widths. Multisampled, as on a hardware GL.
+TEST_F(Text, AtEveryDrawingScaleEachTexelIsTheSameWholeBlockOfPixels) {
+  mirage::gfxSetTargetsMultisampled(true);
+  const char* const text = "How to play: Jump Z, (A) 0123 #%&";
+  const int x = 7, y = 13, size = 16;
+  ASSERT_TRUE(mirage::gfxSetDrawSize(640, 480));
+  setDrawTarget(DrawTargetBackBuffer);
+  clearTarget(nullptr);
+  ASSERT_EQ(drawText(x, y, text, kInk, size), 0);
+  int cellsWide = 0, cellsHigh = 0;
+  ASSERT_EQ(measureText(text, size, &cellsWide, &cellsHigh), 0);
+  const Picture once = readTarget();
+  struct Case {
+    int width, height, multiple;
+  };
+  // 16 x 1.5625 = 25 pixels hold two cells of 10; 16 x 3 = 48 hold four.
+  for (const Case& c : {Case{1000, 750, 2}, Case{1280, 960, 3}, Case{1600, 1200, 4},
+                        Case{1920, 1440, 4}, Case{640, 480, 1}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    ASSERT_TRUE(mirage::gfxSetDrawSize(c.width, c.height));
+    setDrawTarget(DrawTargetBackBuffer);
+    clearTarget(nullptr);
+    ASSERT_EQ(drawText(x, y, text, kInk, size), 0);
+    const Picture p = readTarget();
+    ASSERT_EQ(p.width, c.width);
+    const double scale = c.height / 480.0;
+    const int left = static_cast<int>(x * scale + 0.5), top = static_cast<int>(y * scale + 0.5);
+    int wrong = 0, ink = 0;
+    for (int py = 0; py < p.height; ++py)
+      for (int px = 0; px < p.width; ++px) {
+        const int tx = px - left, ty = py - top;
+        const bool inside = tx >= 0 && ty >= 0 && tx < cellsWide * c.multiple &&
+                            ty < cellsHigh * c.multiple;
+        const bool expected = inside && isInk(once.at(x + tx / c.multiple, y + ty / c.multiple));
+        const Rgba got = p.at(px, py);
+        if (isInk(got)) ++ink;
+        if (expected ? !isInk(got) : !isBlack(got)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(ink, 0);
+    // The box measured holds the line drawn, in game pixels.
+    int w = 0, h = 0;
+    ASSERT_EQ(measureText(text, size, &w, &h), 0);
+    EXPECT_GE(w * scale, cellsWide * c.multiple);
+    EXPECT_LT((w - 1) * scale, cellsWide * c.multiple);
+    EXPECT_EQ(h, static_cast<int>(std::ceil(cellsHigh * c.multiple / scale)));
+  }
 }
 
 TEST_F(Text, CharactersOutsideTheFontShowTheReplacementGlyph) {

@@ -25,8 +25,11 @@ class SoundDevice : public testsupport::TempFolderTest {
   }
 
   // The game under Xvfb, then the terminate signal (a quit). With the disk driver the game
-  // runs until the driver has written two seconds of sound (at most 30 s: a loaded machine may
-  // take seconds to start the game), otherwise for about three seconds. The player's
+  // runs until it has played two seconds of game time (120 steps, counted in its --trace
+  // file; at most 30 s). The driver writes silence at the clock's pace from the moment the
+  // device opens, while the game is still starting and whenever it falls behind, so a span of
+  // the driver's file says nothing about how much the game played on a loaded machine; the
+  // game's own steps do. Otherwise the game runs for about three seconds. The player's
   // settings are the test's own (under config/).
   testsupport::ToolRun game(const std::string& environment, const std::string& args = "",
                             const fs::path& diskFile = {}) {
@@ -37,11 +40,12 @@ class SoundDevice : public testsupport::TempFolderTest {
     if (diskFile.empty())
       return testsupport::runTool("cd " + dir_.string() + " && " + start +
                                   "timeout --preserve-status -s TERM 3 " + mirage);
-    const std::string file = diskFile.string();
+    const fs::path steps = dir_ / "steps.txt";
+    fs::remove(steps);  // an earlier run's steps would end this one before it starts
     return testsupport::runTool(
-        "cd " + dir_.string() + " && " + start + "sh -c '" + mirage +
+        "cd " + dir_.string() + " && " + start + "sh -c '" + mirage + " --trace " + steps.string() +
         " & game=$!; i=0; while [ $i -lt 300 ]; do"
-        " [ $(stat -c %s " + file + " 2>/dev/null || echo 0) -gt 384000 ] && break;"
+        " [ $(cat " + steps.string() + " 2>/dev/null | wc -l) -gt 121 ] && break;"
         " sleep 0.1; i=$((i + 1)); done; kill -TERM $game; wait $game'");
   }
 

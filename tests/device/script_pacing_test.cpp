@@ -21,6 +21,7 @@ struct PacedGame {
   std::string trace;
   double stepsPerSecond = 0;
   double picturesPerSecond = 0;
+  std::vector<int> undrawnRuns;  // steps left undrawn between one picture and the next
 };
 
 // The same input every time: run, jump, turn the camera, run the other way.
@@ -41,6 +42,8 @@ PacedGame run(int frames, bool paced, std::chrono::milliseconds delay) {
   std::vector<double> shownAt;  // seconds since the first step's end, per step
   Clock::time_point first{};
   int picturesAtFirst = 0;
+  int picturesSeen = 0;
+  int undrawn = 0;
   mirage::ScriptHooks hooks;
   hooks.beforePump = [&](int frame) {
     if (frame > frames) {
@@ -56,6 +59,14 @@ PacedGame run(int frames, bool paced, std::chrono::milliseconds delay) {
       picturesAtFirst = mirage::scriptCounts().pictures;
     }
     shownAt.push_back(std::chrono::duration<double>(Clock::now() - first).count());
+    const int pictures = mirage::scriptCounts().pictures;
+    if (pictures == picturesSeen) {
+      ++undrawn;
+    } else {
+      if (frame > 1) result.undrawnRuns.push_back(undrawn);
+      undrawn = 0;
+      picturesSeen = pictures;
+    }
   };
   mirage::scriptDeviceEnable(hooks);
   mirage::scriptSetPaced(paced);
@@ -116,12 +127,24 @@ TEST_F(ScriptPacing, FortyMillisecondPicturesKeepSixtyStepsAndTheTrace) {
 
 TEST_F(ScriptPacing, AHundredMillisecondPictureCarriesFourSteps) {
   // Ten pictures a second: three steps undrawn after each, no more, so the game runs at four
-  // steps a picture (about 40 a second) instead of keeping 60.
+  // steps a picture (about 40 a second) instead of keeping 60. A picture this slow is slower
+  // than four steps on any machine, so every picture carries all four; only a hold-up of over
+  // a second (a machine stalled) starts the beat again and leaves fewer. The rates themselves
+  // are the pacer's rule on its simulated clock (frame_pacer_test.cpp); here the real loop
+  // shows the count of undrawn steps and that leaving them out does not touch the trace.
   constexpr int kFrames = 161;
+  const PacedGame reference = run(kFrames, false, std::chrono::milliseconds(0));
   const PacedGame slow = run(kFrames, true, std::chrono::milliseconds(100));
-  EXPECT_NEAR(slow.stepsPerSecond / slow.picturesPerSecond, 4.0, 0.15);
-  EXPECT_LT(slow.stepsPerSecond, 41.0);
-  EXPECT_GT(slow.stepsPerSecond, 30.0);
+  ASSERT_FALSE(slow.undrawnRuns.empty());
+  int runsOfThree = 0;
+  for (const int undrawn : slow.undrawnRuns) {
+    EXPECT_LE(undrawn, 3) << "more steps undrawn in a row than the pacer allows";
+    runsOfThree += undrawn == 3;
+  }
+  EXPECT_GE(runsOfThree * 4, static_cast<int>(slow.undrawnRuns.size()) * 3)
+      << runsOfThree << " of " << slow.undrawnRuns.size() << " pictures carried four steps";
+  ASSERT_FALSE(reference.trace.empty());
+  EXPECT_EQ(slow.trace, reference.trace);
   std::printf("100 ms a picture: %.1f steps and %.1f pictures a second\n", slow.stepsPerSecond,
               slow.picturesPerSecond);
 }

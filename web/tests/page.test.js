@@ -360,16 +360,22 @@ describe('the page', () => {
 
     // The new game runs from its first frame as the first game did (no input in either): the
     // player and the camera alike; the wanderers walk by a seed of the clock, new each game.
+    // It runs until it has passed the first game's last frame: which frames the first game's
+    // lines began at depends on how fast the machine started it, not on the game.
+    const lastOfFirst = Number(first[first.length - 1].split(' ')[0]);
     await page.evaluate(() => { Module.mirageTraceLog = []; });
     await page.click('#paused-button');
-    await page.waitForFunction(() => Module.mirageTraceLog.length >= 30, { timeout: 60000, polling: 50 });
+    await page.waitForFunction((n) => {
+      const log = Module.mirageTraceLog;
+      return log.length > 0 && Number(log[log.length - 1].split(' ')[0]) >= n;
+    }, { timeout: 60000, polling: 50 }, lastOfFirst);
     const again = await page.evaluate(() => Module.mirageTraceLog.slice());
     assert.equal(Number(again[0].split(' ')[0]), 1);
     const names = await page.evaluate(() => Module.mirageTraceHeader.split(' '));
     const ours = (line) => line.split(' ').filter((v, i) => !/^w\d/.test(names[i])).join(' ');
     const byFrame = new Map(again.map((line) => [line.split(' ')[0], ours(line)]));
     const common = first.filter((line) => byFrame.has(line.split(' ')[0]));
-    assert.ok(common.length >= 10, `only ${common.length} frames in both games`);
+    assert.equal(common.length, first.length, `only ${common.length} of ${first.length} frames in both games`);
     for (const line of common) assert.equal(byFrame.get(line.split(' ')[0]), ours(line));
     assert.equal(await page.$eval('#status', (e) => e.textContent), 'Running.');
     assert.deepEqual(pageErrors, []);

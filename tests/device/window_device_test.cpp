@@ -327,8 +327,11 @@ TEST_F(WindowDevice, PausedByPUntilPressedAgainOrEscape) {
   } rows[] = {{"P again", SDL_SCANCODE_P, 0}, {"Escape, which then quits", SDL_SCANCODE_ESCAPE, 1}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    // A step shown before the pause starts the beat.
+    // A step shown before the pause starts the beat, and a late one leaves the next undrawn.
     ASSERT_EQ(present(), 0);
+    SDL_Delay(50);
+    ASSERT_EQ(present(), 0);
+    EXPECT_TRUE(mirage::gfxFrameUndrawn());
     std::atomic<bool> resumed{false};
     key(SDL_SCANCODE_P, true);
     key(SDL_SCANCODE_P, false);
@@ -340,7 +343,9 @@ TEST_F(WindowDevice, PausedByPUntilPressedAgainOrEscape) {
     EXPECT_EQ(pumpMessages(), 0);
     EXPECT_TRUE(resumed) << "pumpMessages returned while paused";
     other.join();
-    // The paused time is not caught up: the step after the pause is shown.
+    // The paused time is not caught up: the step the game goes on with is shown, and so is
+    // the next.
+    EXPECT_FALSE(mirage::gfxFrameUndrawn()) << "the first step after a pause left undrawn";
     ASSERT_EQ(present(), 0);
     EXPECT_FALSE(mirage::gfxFrameUndrawn()) << "steps left undrawn to catch up a pause";
     EXPECT_EQ(keyDown(KeyEscape), row.escapeAfter);

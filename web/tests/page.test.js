@@ -284,7 +284,7 @@ describe('the page', () => {
     await page.close();
   });
 
-  test('a tap of Z between two frames jumps; the mouse dragged with its right button turns the camera; P pauses', async () => {
+  test('a tap of Z between two frames jumps; the mouse dragged with its right button turns the camera; P pauses, and a short pause is not caught up', async () => {
     const { page, pageErrors } = await web.open(opened.browser, opened.server.url);
     await web.waitFrames(page, 5);
     const ground = (await web.state(page))['player.y'];
@@ -324,6 +324,39 @@ describe('the page', () => {
     await web.waitFrames(page, 3);
     assert.equal(await page.$eval('#status', (e) => e.textContent), 'Running.');
     assert.doesNotMatch(await page.title(), /paused|background/);
+
+    // The time paused is not caught up, however short the pause: the first two steps after it
+    // are both drawn, not followed by a run of undrawn steps. Each new picture count is noted
+    // with the steps taken so far (the device sets the steps first).
+    await page.evaluate(() => {
+      let pictures = Module.miragePictures;
+      window.pictureSteps = [];
+      Object.defineProperty(Module, 'miragePictures', {
+        configurable: true,
+        get: () => pictures,
+        set: (v) => {
+          if (v !== pictures) pictureSteps.push([Module.mirageFrames, v]);
+          pictures = v;
+        },
+      });
+      const told = Module.onPause;
+      Module.onPause = (paused, escape) => {
+        if (!paused) window.resumedAt = [Module.mirageFrames, Module.miragePictures];
+        if (typeof told === 'function') told(paused, escape);
+      };
+    });
+    await page.keyboard.press('KeyP');
+    await page.waitForFunction(() => /^Paused/.test(document.getElementById('status').textContent), { polling: 20 });
+    // Paused once the game has finished the step it was in and stands still: the notice is
+    // drawn only then.
+    for (let i = 0; i < 100 && (await notice(page)).white <= 100; i++) await web.sleep(20);
+    await page.keyboard.press('KeyP');
+    await page.waitForFunction(() => window.resumedAt && Module.miragePictures >= resumedAt[1] + 2,
+      { timeout: 60000, polling: 50 });
+    const { resumedAt, second } = await page.evaluate(() => ({
+      resumedAt, second: pictureSteps.find(([, pictures]) => pictures === resumedAt[1] + 2) }));
+    assert.ok(second, 'the second picture after the pause was not counted');
+    assert.equal(second[0] - resumedAt[0], 2, 'steps for the first two pictures after a short pause');
     assert.deepEqual(pageErrors, []);
     await page.close();
   });

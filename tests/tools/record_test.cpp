@@ -94,9 +94,10 @@ TEST_F(Record, ARecordedGameReplaysToTheSameTrace) {
     const std::string game = readFile(dir_ / "game.txt");
     EXPECT_EQ(std::count(game.begin(), game.end(), '\n'), c.traceLines + 1);
 
-    // Played back with no --frames and no --seed: both come from the recording.
+    // Played back with no --frames and no --seed: both come from the recording. The game above
+    // drew its frames; the replay need not, as the trace is the same drawn or not.
     const testsupport::ToolRun run = testsupport::runTool(
-        kReplay + " --assets " + dir_.string() + " --input rec.txt --trace replay.txt");
+        kReplay + " --assets " + dir_.string() + " --input rec.txt --no-draw --trace replay.txt");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(readFile(dir_ / "replay.txt") == game) << "the replay's trace differs";
 

@@ -145,12 +145,13 @@ TEST_F(Replay, InputThatIsNoTextFileOrEndlessIsRefused) {
   EXPECT_EQ(bom.exitCode, 0) << bom.output;
 }
 
+// Undrawn: the trace is the same drawn or not (NoDrawGivesTheSameTraceAsDrawing).
 TEST_F(Replay, SameSeedAndInputGiveTheSameTrace) {
   const fs::path input = write("input.txt",
                                "# run up, then jump while turning\n"
                                "20 8\n5 0x18\n10 4 shift\n");
   const std::string args =
-      common() + " --frames 40 --seed 1234 --input " + input.string() + " --trace ";
+      common() + " --frames 40 --seed 1234 --no-draw --input " + input.string() + " --trace ";
   const ToolRun first = replay(args + (dir_ / "a.txt").string());
   const ToolRun second = replay(args + (dir_ / "b.txt").string());
   ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -158,8 +159,8 @@ TEST_F(Replay, SameSeedAndInputGiveTheSameTrace) {
   const std::string a = readFile(dir_ / "a.txt");
   EXPECT_EQ(a, readFile(dir_ / "b.txt"));
   // The wanderers walk by the random numbers, so another seed gives another game.
-  const ToolRun other = replay(common() + " --frames 40 --seed 99 --input " + input.string() +
-                               " --trace " + (dir_ / "c.txt").string());
+  const ToolRun other = replay(common() + " --frames 40 --seed 99 --no-draw --input " +
+                               input.string() + " --trace " + (dir_ / "c.txt").string());
   ASSERT_EQ(other.exitCode, 0) << other.output;
   EXPECT_NE(a, readFile(dir_ / "c.txt"));
 

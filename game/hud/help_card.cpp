@@ -103,6 +103,35 @@ char* Label(HelpCard* card, int line, const char* label) {
   return text;
 }
 
+// The card's lines as drawn: a line longer than `perLine` characters is broken at a space and
+// goes on below, under the keys' column. Only a picture drawn smaller than the game's own size
+// needs it (at half size the font's own cell leaves room for fewer characters than the longest
+// lines hold). Answers the number of lines written; `title` marks those of the card's title.
+int WrapLines(const HelpCard* card, int perLine, char (*out)[HelpCardLineLength], bool* title) {
+  int count = 0;
+  for (int i = 0; i < HelpCardLines && count < 2 * HelpCardLines; ++i) {
+    const char* rest = card->lines[i];
+    bool first = true;
+    do {
+      const int indent = first ? 0 : kLabel;
+      const int room = perLine - indent > 8 ? perLine - indent : 8;
+      int n = static_cast<int>(std::strlen(rest));
+      if (n > room) {
+        int cut = room;
+        while (cut > 0 && rest[cut] != ' ') --cut;
+        n = cut > 0 ? cut : room;
+      }
+      std::snprintf(out[count], HelpCardLineLength, "%*s%.*s", indent, "", n, rest);
+      title[count] = i == 0;
+      ++count;
+      rest += n;
+      while (*rest == ' ') ++rest;
+      first = false;
+    } while (*rest != '\0' && count < 2 * HelpCardLines);
+  }
+  return count;
+}
+
 }  // namespace
 
 void HelpCardWriteKeys(HelpCard* card) {
@@ -174,6 +203,7 @@ void HelpCardDraw(const HelpCard* card) {
   // A thirtieth of the picture's height a line, smaller when that would not fit across: each
   // try asks for just under the height drawn, so the next smaller multiple of the font, until
   // the font's own size.
+  const int room = width * 9 / 10;
   int size = height / 30;
   int widest = 0, lineHeight = 0;
   for (int was = 0; lineHeight != was || was == 0;) {
@@ -184,20 +214,44 @@ void HelpCardDraw(const HelpCard* card) {
       if (measureText(line, size, &w, &lineHeight) < 0) return;
       if (w > widest) widest = w;
     }
-    if (widest <= width * 9 / 10) break;
+    if (widest <= room) break;
     size = lineHeight - 1;
   }
-  const int step = lineHeight * 3 / 2;
+  // Still too wide at the font's own size: the long lines are broken. A glyph's width times
+  // the characters is at least the line's (each glyph's width is rounded up).
+  char lines[2 * HelpCardLines][HelpCardLineLength];
+  bool title[2 * HelpCardLines] = {};
+  int count = 0;
+  if (widest > room) {
+    int glyph = 0;
+    if (measureText("M", size, &glyph, &lineHeight) < 0 || glyph <= 0) return;
+    count = WrapLines(card, room / glyph, lines, title);
+    widest = 0;
+    for (int i = 0; i < count; ++i) {
+      int w = 0;
+      if (measureText(lines[i], size, &w, &lineHeight) < 0) return;
+      if (w > widest) widest = w;
+    }
+  } else {
+    for (int i = 0; i < HelpCardLines; ++i) {
+      std::memcpy(lines[i], card->lines[i], HelpCardLineLength);
+      title[i] = i == 0;
+    }
+    count = HelpCardLines;
+  }
   const int margin = lineHeight;
+  // Lines and a half apart, closer where the broken lines would not fit in the height.
+  int step = lineHeight * 3 / 2;
+  if (step * count - (step - lineHeight) + 2 * margin > height) step = lineHeight * 9 / 8;
   const int cardWidth = widest + 2 * margin;
-  const int cardHeight = step * HelpCardLines - (step - lineHeight) + 2 * margin;
+  const int cardHeight = step * count - (step - lineHeight) + 2 * margin;
   const int left = (width - cardWidth) / 2;
   const int top = (height - cardHeight) / 2;
   const TargetRect box{left, top, left + cardWidth, top + cardHeight};
   fillRect(&box, packColor(10, 14, 28, Alpha(190, opacity)));
-  for (int i = 0; i < HelpCardLines; ++i) {
-    const Color32 colour = i == 0 ? packColor(255, 210, 60, Alpha(255, opacity))
-                                  : packColor(235, 235, 235, Alpha(255, opacity));
-    drawText(left + margin, top + margin + i * step, card->lines[i], colour, size);
+  for (int i = 0; i < count; ++i) {
+    const Color32 colour = title[i] ? packColor(255, 210, 60, Alpha(255, opacity))
+                                    : packColor(235, 235, 235, Alpha(255, opacity));
+    drawText(left + margin, top + margin + i * step, lines[i], colour, size);
   }
 }

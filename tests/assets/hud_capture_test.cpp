@@ -97,6 +97,32 @@ TEST(HudCapture, HelpCardAtTheStartGoneOnceThePlayerRuns) {
   EXPECT_EQ(differing(withCard.at(79), without.at(79), Box{0, 0, 640, 480}), 0);
 }
 
+TEST(HudCapture, HelpCardAtHalfSizeKeepsItsLinesInsideThePicture) {
+  // Drawn at 320 x 240 even the font's own cell leaves room for fewer characters than the
+  // longest lines hold: they are broken, and no text reaches the picture's sides.
+  const Frames frames = play(30, {20}, [](int frame) {
+    if (frame != 1) return;
+    mirage::platformOptions().script.drawableWidth = 320;
+    mirage::platformOptions().script.drawableHeight = 240;
+  });
+  ASSERT_EQ(frames.size(), 1u);
+  const std::vector<uint8_t>& p = frames.at(20);
+  constexpr int kWidth = 320, kHeight = 240;
+  ASSERT_EQ(p.size(), static_cast<size_t>(kWidth) * kHeight * 4);
+  int text = 0, title = 0, atTheSides = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t* c = &p[(static_cast<size_t>(y) * kWidth + x) * 4];
+      const bool isText = c[0] == 235 && c[1] == 235 && c[2] == 235;
+      if (isText) ++text;
+      if (c[0] == 255 && c[1] == 210 && c[2] == 60) ++title;
+      if (isText && (x < 8 || x >= kWidth - 8)) ++atTheSides;
+    }
+  EXPECT_GT(text, 300) << "the card's text";
+  EXPECT_GT(title, 10) << "the card's title";
+  EXPECT_EQ(atTheSides, 0) << "text cut off at the picture's sides";
+}
+
 TEST(HudCapture, HelpCardFadesAfterTenSecondsAndComesBackOnH) {
   const Frames p = play(720, {599, 640, 700}, [](int frame) {
     mirage::scriptSetKey(KeyH, frame == 690);

@@ -219,25 +219,20 @@ void HelpCardDraw(const HelpCard* card) {
   }
   // Still too wide at the font's own size: the long lines are broken. A glyph's width times
   // the characters is at least the line's (each glyph's width is rounded up).
+  const bool tooWide = widest > room;
+  int glyph = 0;
+  if (tooWide && (measureText("M", size, &glyph, &lineHeight) < 0 || glyph <= 0)) return;
   char lines[2 * HelpCardLines][HelpCardLineLength];
   bool title[2 * HelpCardLines] = {};
-  int count = 0;
-  if (widest > room) {
-    int glyph = 0;
-    if (measureText("M", size, &glyph, &lineHeight) < 0 || glyph <= 0) return;
-    count = WrapLines(card, room / glyph, lines, title);
+  const int count =
+      WrapLines(card, tooWide ? room / glyph : HelpCardLineLength, lines, title);
+  if (tooWide) {
     widest = 0;
     for (int i = 0; i < count; ++i) {
       int w = 0;
       if (measureText(lines[i], size, &w, &lineHeight) < 0) return;
       if (w > widest) widest = w;
     }
-  } else {
-    for (int i = 0; i < HelpCardLines; ++i) {
-      std::memcpy(lines[i], card->lines[i], HelpCardLineLength);
-      title[i] = i == 0;
-    }
-    count = HelpCardLines;
   }
   const int margin = lineHeight;
   // Lines and a half apart, closer where the broken lines would not fit in the height.

@@ -33,37 +33,53 @@ constexpr int kRandomInputs = 400'000;  // per input family below: over a millio
 enum class Fn { Sin, Cos, Atan2, Acos };
 
 // The correctly rounded result, from MPFR working at the target's own precision and exponent
-// range (subnormals included), where it rounds correctly by construction.
-double roundedExact(Fn fn, double a, double b, bool toFloat) {
-  const int precision = toFloat ? 24 : 53;
-  mpfr_set_emin(toFloat ? -148 : -1073);
-  mpfr_set_emax(toFloat ? 128 : 1024);
-  mpfr_t x, y, r;
-  mpfr_inits2(53, x, y, static_cast<mpfr_ptr>(nullptr));
-  mpfr_init2(r, precision);
-  mpfr_set_d(x, a, MPFR_RNDN);
-  mpfr_set_d(y, b, MPFR_RNDN);
-  int inexact = 0;
-  switch (fn) {
-    case Fn::Sin:
-      inexact = mpfr_sin(r, x, MPFR_RNDN);
-      break;
-    case Fn::Cos:
-      inexact = mpfr_cos(r, x, MPFR_RNDN);
-      break;
-    case Fn::Atan2:
-      inexact = mpfr_atan2(r, x, y, MPFR_RNDN);
-      break;
-    case Fn::Acos:
-      inexact = mpfr_acos(r, x, MPFR_RNDN);
-      break;
+// range (subnormals included), where it rounds correctly by construction. The numbers are made
+// once and reused: the checks below ask for millions of results.
+class RoundedExact {
+ public:
+  RoundedExact() {
+    mpfr_inits2(53, x_, y_, double_, static_cast<mpfr_ptr>(nullptr));
+    mpfr_init2(float_, 24);
   }
-  mpfr_subnormalize(r, inexact, MPFR_RNDN);
-  const double result = mpfr_get_d(r, MPFR_RNDN);
-  mpfr_clears(x, y, r, static_cast<mpfr_ptr>(nullptr));
-  mpfr_set_emin(mpfr_get_emin_min());
-  mpfr_set_emax(mpfr_get_emax_max());
-  return result;
+  ~RoundedExact() { mpfr_clears(x_, y_, double_, float_, static_cast<mpfr_ptr>(nullptr)); }
+  RoundedExact(const RoundedExact&) = delete;
+  RoundedExact& operator=(const RoundedExact&) = delete;
+
+  double operator()(Fn fn, double a, double b, bool toFloat) {
+    mpfr_set_emin(toFloat ? -148 : -1073);
+    mpfr_set_emax(toFloat ? 128 : 1024);
+    mpfr_ptr r = toFloat ? float_ : double_;
+    mpfr_set_d(x_, a, MPFR_RNDN);
+    mpfr_set_d(y_, b, MPFR_RNDN);
+    int inexact = 0;
+    switch (fn) {
+      case Fn::Sin:
+        inexact = mpfr_sin(r, x_, MPFR_RNDN);
+        break;
+      case Fn::Cos:
+        inexact = mpfr_cos(r, x_, MPFR_RNDN);
+        break;
+      case Fn::Atan2:
+        inexact = mpfr_atan2(r, x_, y_, MPFR_RNDN);
+        break;
+      case Fn::Acos:
+        inexact = mpfr_acos(r, x_, MPFR_RNDN);
+        break;
+    }
+    mpfr_subnormalize(r, inexact, MPFR_RNDN);
+    const double result = mpfr_get_d(r, MPFR_RNDN);
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    return result;
+  }
+
+ private:
+  mpfr_t x_, y_, double_, float_;
+};
+
+double roundedExact(Fn fn, double a, double b, bool toFloat) {
+  static RoundedExact exact;
+  return exact(fn, a, b, toFloat);
 }
 
 // Distance in representable values (0: equal, 1: neighbours); +0 and -0 count as one value.
@@ -93,9 +109,10 @@ struct Tally {
   }
 };
 
-// Checks one result; reports the first few failures of a run in full.
-template <typename T>
-void expectClose(T got, T want, const std::string& where, Tally* tally, int* failures) {
+// Checks one result; reports the first few failures of a run in full. `where` names the call
+// (a function giving the text, made only for a failure: most of the millions of calls pass).
+template <typename T, typename Where>
+void expectClose(T got, T want, const Where& where, Tally* tally, int* failures) {
   ++tally->checked;
   const bool bothNaN = std::isnan(got) && std::isnan(want);
   if (bothNaN || (got == want && std::signbit(got) == std::signbit(want))) {
@@ -105,7 +122,7 @@ void expectClose(T got, T want, const std::string& where, Tally* tally, int* fai
   const bool close = !std::isnan(got) && !std::isnan(want) && ulpsApart(got, want) <= 1 &&
                      (got != 0 || want != 0);  // a zero must have the right sign
   if (!close && ++*failures <= 5) {
-    ADD_FAILURE() << where << ": got " << std::hexfloat << got << ", correctly rounded " << want;
+    ADD_FAILURE() << where() << ": got " << std::hexfloat << got << ", correctly rounded " << want;
   }
 }
 
@@ -180,8 +197,8 @@ void expectSineAndCosineWithinOneUlp(const std::vector<T>& inputs) {
         got = oursF(fn, x, 0);
       else
         got = ours(fn, x);
-      expectClose(got, static_cast<T>(roundedExact(fn, x, 0, isFloat)), describe(name.c_str(), x),
-                  &tally, &failures);
+      expectClose(got, static_cast<T>(roundedExact(fn, x, 0, isFloat)),
+                  [&] { return describe(name.c_str(), x); }, &tally, &failures);
     }
     EXPECT_EQ(failures, 0) << name;
     tally.print(name.c_str());
@@ -216,13 +233,14 @@ TEST(TrigAccuracy, ArcTangentAndArcCosineOfFloatsWithinOneUlp) {
       x = wide(bits);
     }
     expectClose(MathAtan2F(y, x), float(roundedExact(Fn::Atan2, y, x, true)),
-                describe("MathAtan2F", y) + " over " + describe("x", x), &atanTally, &atanFailures);
+                [&] { return describe("MathAtan2F", y) + " over " + describe("x", x); },
+                &atanTally, &atanFailures);
     // Cosines: uniform in [-1, 1] and random bits below 1 in size (every exponent).
     const float c = i % 2 ? unit(bits)
                           : std::bit_cast<float>((static_cast<uint32_t>(bits()) % 0x3F800000u) |
                                                  (static_cast<uint32_t>(bits()) & 0x80000000u));
-    expectClose(MathAcosF(c), float(roundedExact(Fn::Acos, c, 0, true)), describe("MathAcosF", c),
-                &acosTally, &acosFailures);
+    expectClose(MathAcosF(c), float(roundedExact(Fn::Acos, c, 0, true)),
+                [&] { return describe("MathAcosF", c); }, &acosTally, &acosFailures);
   }
   EXPECT_EQ(atanFailures, 0);
   EXPECT_EQ(acosFailures, 0);
@@ -267,10 +285,11 @@ TEST(TrigAccuracy, SineAndCosineEdgeCases) {
     Tally tally, tallyF;
     int failures = 0;
     for (double x : table) {
-      expectClose(ours(fn, x), roundedExact(fn, x, 0, false), describe(name, x), &tally, &failures);
+      expectClose(ours(fn, x), roundedExact(fn, x, 0, false), [&] { return describe(name, x); },
+                  &tally, &failures);
       const float f = static_cast<float>(x);
       expectClose(oursF(fn, f, 0), float(roundedExact(fn, f, 0, true)),
-                  describe(name, f) + " (float)", &tallyF, &failures);
+                  [&] { return describe(name, f) + " (float)"; }, &tallyF, &failures);
     }
     EXPECT_EQ(failures, 0) << name;
   }

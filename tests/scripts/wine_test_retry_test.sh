@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # cmake/wine-test on stand-ins for Wine: each case is how the successive runs of one test end,
 # and what the suite must then see (exit status, runs made, retries listed). Only a run that
-# Wine killed (SIGKILL) after Google Test's PASSED summary is run again, at most twice; a real
-# failure fails at once, even one that would pass when run again.
+# Wine killed (SIGKILL) after Google Test's PASSED summary, or one that failed without printing
+# a byte (Wine never started the program), is run again, at most twice; a real failure fails at
+# once, even one that would pass when run again.
 set -uo pipefail
 runner="$1/cmake/wine-test"
 failures=0
@@ -15,6 +16,7 @@ cat >"$scratch/wine" <<'EOF'
 n=$(($(cat "$COUNT") + 1))
 echo "$n" >"$COUNT"
 read -r -a plan <<<"$PLAN"
+[ "${plan[n - 1]}" = silent ] && exit 1
 echo "[ RUN      ] Suite.Case"
 case "${plan[n - 1]}" in
   ok) echo "[       OK ] Suite.Case (1 ms)"; echo "[  PASSED  ] 1 test."; exit 0 ;;
@@ -37,6 +39,9 @@ cases=(
   'killed-before-summary ok|137|1|0'
   'killed-after-failure ok|137|1|0'
   'crash-after-pass ok|5|1|0'
+  'silent ok|0|2|1'
+  'silent killed-after-pass ok|0|3|2'
+  'silent silent silent ok|1|3|2'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r plan want_status want_runs want_retries <<<"$c"
@@ -47,9 +52,9 @@ for c in "${cases[@]}"; do
     --gtest_also_run_disabled_tests 2>&1)
   status=$?
   runs=$(cat "$scratch/count")
-  retries=$(grep -c '^Suite\.Case: Wine killed the process (SIGKILL) after the test passed' \
+  retries=$(grep -c -E '^Suite\.Case: Wine (killed the process \(SIGKILL\) after the test passed|ended the program \(exit 1\) before it printed anything); run [23] of at most 3$' \
     "$scratch/retries")
-  said=$(grep -c '^wine-test: Suite\.Case: Wine killed' <<<"$out")
+  said=$(grep -c '^wine-test: Suite\.Case: Wine ' <<<"$out")
   if [ "$status" != "$want_status" ] || [ "$runs" != "$want_runs" ] ||
     [ "$retries" != "$want_retries" ] || [ "$said" != "$want_retries" ]; then
     echo "'$plan': exit $status, $runs runs, $retries retries listed, $said said;" \

@@ -25,6 +25,13 @@ constexpr int32_t kHandleSlotBits = 12;
 constexpr int32_t kHandleMaxSlots = 1 << kHandleSlotBits;
 constexpr int32_t kHandleGenerationBits = 12;
 
+// The generation of the next handle of a kind, 1..4095 in turn. It is counted over the whole
+// process, not per table: the tables belong to the platform's state and are made afresh with
+// every run, and a handle kept from an earlier run must still be refused rather than taken for
+// whatever object now sits in its slot. Two handles of a kind differ unless 4095 others of that
+// kind were handed out between them.
+int32_t nextHandleGeneration(HandleKind kind);
+
 template <typename T>
 class HandleTable {
  public:
@@ -79,7 +86,7 @@ class HandleTable {
 
   int32_t place(int32_t slot, std::unique_ptr<T> object) {
     Entry& e = entries_[slot];
-    e.generation = e.generation % ((1 << kHandleGenerationBits) - 1) + 1;
+    e.generation = nextHandleGeneration(kind_);
     e.object = std::move(object);
     return (static_cast<int32_t>(kind_) << 24) | (e.generation << kHandleSlotBits) | slot;
   }

@@ -19,6 +19,10 @@ void platformStateBegin() {
 }
 
 void platformStateEnd() {
+  if (!gState) return;
+  // The renderer's records of textures go with the record too: an image freed now frees its
+  // texture no more one by one (the context, if any, goes with the run).
+  gState->images.gpuReleaseHook = nullptr;
   delete gState;
   gState = nullptr;
 }
@@ -33,6 +37,22 @@ KeyBindings& keyBindings() {
 
 GfxState& gfx() {
   return platformState().gfx;
+}
+
+ImageState& imageState() {
+  return platformState().images;
+}
+
+ModelState& modelState() {
+  return platformState().models;
+}
+
+ScriptSurface& scriptSurface() {
+  return platformState().scriptSurface;
+}
+
+DrawCounts& drawCounts() {
+  return platformState().draws;
 }
 
 SoundState& soundState() {

@@ -19,7 +19,11 @@
 #include "platform/device/device.h"
 #include "platform/device/frame_pacer.h"
 #include "platform/device/input_map.h"
+#include "platform/device/script/script_surface.h"
+#include "platform/gfx/draw_stats.h"
 #include "platform/gfx/gfx_state.h"
+#include "platform/image/image_state.h"
+#include "platform/model/model_state.h"
 #include "platform/sound/sound_state.h"
 
 namespace mirage {
@@ -44,12 +48,19 @@ struct SystemState {
 };
 
 struct PlatformState {
+  // The images first: the record's members go in the reverse order, and an image that goes
+  // with the models or the renderer's font still asks the image state how to free its texture.
+  ImageState images;
+  ModelState models;
   SystemState system;
   RandomState random;
   HeapHandBack heap;
   KeyBindings keys;
-  FramePacer scriptPacer;  // the script device's, when it is paced
+  FramePacer scriptPacer;      // the script device's, when it is paced
+  ScriptSurface scriptSurface;  // the script device's, open between its open and close
+  Resolution resolution;        // the rule the frame is drawn by (device/resolution.h)
   GfxState gfx;
+  DrawCounts draws;
   SoundState sound;
 };
 

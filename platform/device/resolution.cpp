@@ -6,13 +6,12 @@
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/device/device.h"
+#include "platform/device/platform_state.h"
 #include "platform/gfx/gfx.h"
 
 namespace mirage {
 
 namespace {
-
-Resolution gRule;  // the rule in force for this run
 
 // A whole decimal number of at most five digits, no sign.
 bool wholeNumber(const std::string& text, int* out) {
@@ -115,8 +114,8 @@ DrawSize drawSizeFor(const Resolution& r, int drawableWidth, int drawableHeight,
   return size;
 }
 
-void setResolutionRule(const Resolution& r) { gRule = r; }
-const Resolution& resolutionRule() { return gRule; }
+void setResolutionRule(const Resolution& r) { platformState().resolution = r; }
+const Resolution& resolutionRule() { return platformState().resolution; }
 
 void resolutionStart() {
   Resolution rule;
@@ -128,7 +127,7 @@ void resolutionStart() {
     if (parseResolution(kept, &rule)) logLine("resolution %s, as the settings keep it", kept);
   }
   chosen.reset();
-  gRule = rule;
+  setResolutionRule(rule);
 }
 
 bool resolutionRuleValid(const std::string& text) {

@@ -20,8 +20,6 @@
 #include <SDL2/SDL_stdinc.h>
 #endif
 #include "platform/gfx/gfx.h"
-#include "platform/image/image.h"
-#include "platform/model/model_data.h"
 #include "platform/platform.h"
 #include "platform/sound/sound_output.h"
 
@@ -183,10 +181,9 @@ int libEnd() {
   // GL objects go while the context still exists, then the CPU-side data they were made from.
   mirage::soundStop();
   mirage::gfxShutdown();
-  mirage::modelsReleaseAll();
-  mirage::imagesReleaseAll();
   device->close();
-  // Everything the run held goes with it; the next libInit starts afresh.
+  // Everything else the run held goes with it (the models, the images, the sounds: CPU side
+  // only now); the next libInit starts afresh.
   mirage::platformStateEnd();
   mirage::recorderFinish();
   mirage::logLine("mirage: shutdown");

@@ -2,11 +2,6 @@
 
 namespace mirage {
 
-DrawCounts& drawCounts() {
-  static DrawCounts counts;
-  return counts;
-}
-
 DrawSavings& drawSavings() {
   return platformOptions().drawSavings;
 }

@@ -23,7 +23,8 @@ struct DrawCounts {
   uint64_t trianglesLeftOut = 0;   // and those whose triangles meet no such texel at all
 };
 
-// Running totals since the process started; callers take differences.
+// Running totals of this run (a member of the platform's state: from libInit, or from first use
+// outside a run); callers take differences.
 DrawCounts& drawCounts();
 
 // The savings in use (platformOptions().drawSavings); all on unless a benchmark or test

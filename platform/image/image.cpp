@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/image/bmp_length.h"
 #include "platform/image/header_size.h"
+#include "platform/image/image_state.h"
 #include "platform/image/jpeg_tables.h"
 #include "platform/image/png_chunks.h"
 #include "platform/image/tga_length.h"
@@ -24,25 +25,17 @@ namespace mirage {
 
 namespace {
 
-void (*gGpuReleaseHook)(uint32_t texture) = nullptr;
-
 // Images are handed out through shared pointers (a model's materials share them); whoever
 // drops the last reference also lets the renderer free its texture object.
 std::shared_ptr<Image> makeShared(std::unique_ptr<Image> image) {
   return std::shared_ptr<Image>(image.release(), [](Image* im) {
-    if (im->gpuTexture != 0 && gGpuReleaseHook) gGpuReleaseHook(im->gpuTexture);
+    void (*release)(uint32_t) = imageState().gpuReleaseHook;
+    if (im->gpuTexture != 0 && release) release(im->gpuTexture);
     delete im;
   });
 }
 
-struct ImageSlot {
-  std::shared_ptr<Image> image;
-};
-
-HandleTable<ImageSlot>& images() {
-  static HandleTable<ImageSlot> table(HandleKind::Image);
-  return table;
-}
+HandleTable<ImageSlot>& images() { return imageState().handles; }
 
 // A header may claim any size; past this no texture of the game's is, and decoding it would
 // take gigabytes for a file of a few bytes.
@@ -59,7 +52,7 @@ std::string tooLarge(int64_t w, int64_t h) {
 }  // namespace
 
 void setImageGpuReleaseHook(void (*hook)(uint32_t texture)) {
-  gGpuReleaseHook = hook;
+  imageState().gpuReleaseHook = hook;
 }
 
 std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::string* error) {
@@ -154,10 +147,6 @@ std::shared_ptr<Image> decodeImageFile(const std::string& path, std::string* err
 Image* imageFromHandle(int32_t handle) {
   ImageSlot* slot = images().get(handle);
   return slot ? slot->image.get() : nullptr;
-}
-
-void imagesReleaseAll() {
-  images().clear();
 }
 
 std::shared_ptr<Image> decodeAsset(const char* file) {

@@ -31,10 +31,7 @@ std::shared_ptr<Image> decodeImageMemory(const uint8_t* data, size_t size, std::
 Image* imageFromHandle(int32_t handle);
 
 // The renderer registers how to free the texture object of an image that goes away (the last
-// reference dropped: deleteImage, a model's data released, imagesReleaseAll).
+// reference dropped: deleteImage, a model's data released, the platform's state ending).
 void setImageGpuReleaseHook(void (*hook)(uint32_t texture));
-
-// Releases every image still open (libEnd, after the renderer has dropped its textures).
-void imagesReleaseAll();
 
 }  // namespace mirage

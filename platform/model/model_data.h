@@ -149,7 +149,4 @@ std::shared_ptr<ModelData> loadModelData(const std::string& path, std::string* e
 std::shared_ptr<ModelData> parseModelMemory(const uint8_t* data, size_t size,
                                             const std::string& path, std::string* error);
 
-// Releases every model instance still open (libEnd).
-void modelsReleaseAll();
-
 }  // namespace mirage

@@ -8,15 +8,13 @@
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
 #include "platform/model/model_data.h"
+#include "platform/model/model_state.h"
 
 namespace mirage {
 
 namespace {
 
-HandleTable<ModelInstance>& models() {
-  static HandleTable<ModelInstance> table(HandleKind::Model);
-  return table;
-}
+HandleTable<ModelInstance>& models() { return modelState().handles; }
 
 std::unique_ptr<ModelInstance> newInstance(std::shared_ptr<const ModelData> data) {
   auto inst = std::make_unique<ModelInstance>();
@@ -65,10 +63,6 @@ std::vector<int32_t> mapTracks(const ModelData& target, const ModelData& source,
 
 ModelInstance* modelFromHandle(int32_t handle) {
   return models().get(handle);
-}
-
-void modelsReleaseAll() {
-  models().clear();
 }
 
 }  // namespace mirage

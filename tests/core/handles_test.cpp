@@ -26,6 +26,23 @@ TEST(HandleTable, RefusesNoneStaleAndWrongKind) {
   EXPECT_EQ(models.get(b)->value, 8);
 }
 
+TEST(HandleTable, ATableMadeAfreshRefusesTheHandlesOfTheOneBefore) {
+  // Each run of the platform makes its tables anew: the first object of the new table sits in
+  // the slot the old one's first did, and must still get a handle of its own.
+  int32_t old = -1;
+  {
+    mirage::HandleTable<Thing> before(mirage::HandleKind::Model);
+    old = before.add(std::make_unique<Thing>(Thing{1}));
+    ASSERT_GT(old, 0);
+  }
+  mirage::HandleTable<Thing> after(mirage::HandleKind::Model);
+  const int32_t now = after.add(std::make_unique<Thing>(Thing{2}));
+  ASSERT_GT(now, 0);
+  EXPECT_NE(now, old);
+  EXPECT_EQ(after.get(old), nullptr);
+  EXPECT_EQ(after.get(now)->value, 2);
+}
+
 }  // namespace
 
 namespace {

@@ -13,6 +13,10 @@
 
 namespace {
 
+std::string asset(const char* name) {
+  return std::string(MIRAGE_BINARY_DIR) + "/assets/" + name;
+}
+
 std::vector<int> draws(int count) {
   std::vector<int> got;
   for (int i = 0; i < count; ++i) got.push_back(randomInt(1000000));
@@ -35,12 +39,30 @@ TEST(PlatformState, ASecondStartKeepsTheChoicesAndNothingOfTheRunBefore) {
   mirage::scriptSetKey(KeyF3, false);
   ASSERT_TRUE(mirage::platformState().system.rate.shown);
   mirage::gfxSetFrameUndrawn(true);
-  const int sound = loadSound((std::string(MIRAGE_BINARY_DIR) + "/assets/Footstep.wav").c_str());
+  const int sound = loadSound(asset("Footstep.wav").c_str());
   ASSERT_GT(sound, 0);
   ASSERT_GT(playSound(sound, 1.0f, 0.0f, 1), 0);
+  // And a model and an image, still open at libEnd.
+  const int model = loadModel(asset("DxChara.x").c_str());
+  const int image = loadImage(asset("Shadow.tga").c_str(), 0);
+  ASSERT_GT(model, 0);
+  ASSERT_GT(image, 0);
   ASSERT_EQ(libEnd(), 0);
 
   ASSERT_EQ(libInit(), 0);
+  // The same files loaded again, into tables made afresh, get handles of their own: the last
+  // run's handles are refused, not taken for this run's model and image.
+  const int modelAgain = loadModel(asset("DxChara.x").c_str());
+  const int imageAgain = loadImage(asset("Shadow.tga").c_str(), 0);
+  ASSERT_GT(modelAgain, 0);
+  ASSERT_GT(imageAgain, 0);
+  EXPECT_NE(modelAgain, model);
+  EXPECT_NE(imageAgain, image);
+  EXPECT_EQ(mirage::modelFromHandle(model), nullptr);
+  EXPECT_EQ(setModelPosition(model, Vec3{1, 2, 3}), -1);
+  EXPECT_EQ(mirage::imageFromHandle(image), nullptr);
+  EXPECT_EQ(deleteImage(image, 0), -1);
+  EXPECT_NE(mirage::imageFromHandle(imageAgain), nullptr);
   EXPECT_EQ(draws(10), first) << "the seed chosen holds for every run";
   EXPECT_FALSE(mirage::platformOptions().rasterising) << "so does rasterising off";
   EXPECT_EQ(mirage::boundKey(KeyH), KeyH) << "the script device's run binds no key";

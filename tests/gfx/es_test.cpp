@@ -1,6 +1,7 @@
 // The renderer on an OpenGL ES 3.0 context (Mesa gives one headless too): the shaders compile
 // with the ES prelude and a frame's kinds of drawing come out as on desktop GL.
 #include "gfx_support.h"
+#include "platform/device/platform_state.h"
 #include "platform/platform_tools.h"
 #include "support/gl_context.h"
 
@@ -62,8 +63,7 @@ TEST(OpenGlEs, ModelsTrianglesAndScreensDrawOnEs30) {
   EXPECT_GT(back.at(320, 240 - 120).r, 250);
 
   mirage::gfxShutdown();
-  mirage::modelsReleaseAll();
-  mirage::imagesReleaseAll();
+  mirage::platformStateEnd();
   closeGlContext(&es);
   mirage::logClose();
 }

@@ -10,6 +10,7 @@
 
 #include "game/draw/frame.h"
 #include "game/game.h"
+#include "platform/device/platform_state.h"
 #include "platform/platform_tools.h"
 #include "support/gl_context.h"
 
@@ -153,10 +154,10 @@ void GfxTest::SetUp() {
 
 void GfxTest::TearDown() {
   mirage::gfxShutdown();
-  mirage::modelsReleaseAll();
-  mirage::imagesReleaseAll();
   mirage::logClose();
-  // Whatever a test switched (the renderer's savings, rasterising) is back for the next one.
+  // Whatever a test loaded or switched (its models, images, draw counts; the renderer's
+  // savings, rasterising) is gone or back for the next one.
+  mirage::platformStateEnd();
   mirage::platformOptions() = {};
 }
 

@@ -12,25 +12,23 @@ namespace mirage {
 
 namespace {
 
-GlWindow gWindow;
-GLsync gPreviousFrame = nullptr;  // fence after the last frame shown
-
 // The swap of an offscreen surface returns at once, so, left alone, the game would queue frame
 // after frame while the software rasteriser is still drawing the earlier ones, and the driver
 // would keep each queued frame's memory for good. A real window's swap holds the game back
 // until the display takes the frame; this waits for the frame before instead (one frame may
 // still be drawing while the game works out the next one), or for this frame itself.
 void waitForFrames(FrameWait wait) {
+  GLsync& previousFrame = scriptSurface().previousFrame;
   switch (wait) {
     case FrameWait::Never:
       break;
     case FrameWait::PreviousFrame: {
       const GLsync thisFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-      if (gPreviousFrame) {
-        glClientWaitSync(gPreviousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
-        glDeleteSync(gPreviousFrame);
+      if (previousFrame) {
+        glClientWaitSync(previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(previousFrame);
       }
-      gPreviousFrame = thisFrame;
+      previousFrame = thisFrame;
       break;
     }
     case FrameWait::ThisFrame:
@@ -54,17 +52,24 @@ bool scriptSurfaceOpen() {
     logLine("cannot start SDL's %s video: %s", driver, SDL_GetError());
     return false;
   }
-  if (!glWindowOpen(&gWindow, SDL_WINDOW_HIDDEN)) {
+  GlWindow w;
+  if (!glWindowOpen(&w, SDL_WINDOW_HIDDEN)) {
     SDL_Quit();
     return false;
   }
+  ScriptSurface& s = scriptSurface();
+  s.window = w.window;
+  s.context = w.context;
   SDL_GL_SetSwapInterval(0);
   return true;
 }
 
 void scriptSurfaceClose() {
   scriptSurfaceForgetFrames();
-  glWindowClose(&gWindow);
+  ScriptSurface& s = scriptSurface();
+  GlWindow w{s.window, s.context};
+  glWindowClose(&w);
+  s = ScriptSurface{};
   SDL_Quit();
 }
 
@@ -76,13 +81,14 @@ void scriptSurfacePump() {
 
 void scriptSurfaceSwap(FrameWait wait) {
   gfxShowBackBuffer(kBackBufferWidth, kBackBufferHeight);
-  SDL_GL_SwapWindow(gWindow.window);
+  SDL_GL_SwapWindow(scriptSurface().window);
   waitForFrames(wait);
 }
 
 void scriptSurfaceForgetFrames() {
-  if (gPreviousFrame && gWindow.context) glDeleteSync(gPreviousFrame);
-  gPreviousFrame = nullptr;
+  ScriptSurface& s = scriptSurface();
+  if (s.previousFrame && s.context) glDeleteSync(s.previousFrame);
+  s.previousFrame = nullptr;
 }
 
 }  // namespace mirage

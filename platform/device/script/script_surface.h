@@ -4,8 +4,22 @@
 #pragma once
 
 #include "platform/device/script/script_device.h"
+#include "platform/gfx/gl.h"
+
+struct SDL_Window;
 
 namespace mirage {
+
+// What the desktop's surface holds while it is open: the hidden window with its GL context,
+// and the fence of the frame shown last. A member of the platform's state
+// (device/platform_state.h), which needs no SDL header for it.
+struct ScriptSurface {
+  SDL_Window* window = nullptr;
+  void* context = nullptr;         // the window's SDL_GLContext
+  GLsync previousFrame = nullptr;  // fence after the last frame shown
+};
+
+ScriptSurface& scriptSurface();
 
 // False (with a Log.txt line) when it cannot be had, with everything it opened closed again.
 bool scriptSurfaceOpen();

@@ -3,6 +3,7 @@
 
 #include "platform/core/log.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_state.h"
 #include "platform/gfx/overlay.h"
 #include "platform/gfx/programs.h"
 

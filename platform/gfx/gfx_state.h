@@ -4,10 +4,15 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/handles.h"
+#include "platform/gfx/depth_order.h"
 #include "platform/gfx/gl.h"
+#include "platform/gfx/gpu_model.h"
+#include "platform/gfx/overlay.h"
+#include "platform/gfx/programs.h"
 #include "platform/gfx/shader_interface.h"
 #include "platform/gfx/texel_reach.h"
 #include "platform/image/image.h"
@@ -30,6 +35,21 @@ struct Screen {
   int pixelHeight = 0;
   bool alpha = false;
   bool depthCleared = false;  // nothing has drawn depth since the whole depth was cleared
+};
+
+// An image's texture, made at its first draw.
+struct UploadedImage {
+  GLuint texture = 0;
+  bool transparent = false;
+  AlphaBox alpha;  // where its texels have alpha above 0
+};
+
+// Lists a draw fills afresh each time, kept so that drawing allocates nothing once they have
+// grown to their size.
+struct KeptForDraws {
+  std::vector<Mat4> frameWorlds;  // a model's frames, placed
+  std::vector<Mat4> palette;      // a part's bone matrices
+  std::vector<PlannedDraw> plan;  // a still model's pieces, nearest first
 };
 
 constexpr int kShaderTextureSlots = 16;
@@ -83,6 +103,22 @@ struct GfxState {
   GLuint modelSampler = 0;                // a model's own textures: wrapping, mipmapped
   GLuint whiteTexture = 0;
 
+  // The GL objects made by gfxInit (again by gfxRestore, on a new context) and deleted by
+  // gfxShutdown: the programs with the game's shader files, the game's screens, the buffers of
+  // drawTriangles3D and of the overlay (with its font), and what was uploaded of images and
+  // models at their first draw.
+  Programs programs;
+  HandleTable<Screen> screens{HandleKind::Screen};
+  GLuint triangleVao = 0;
+  GLuint triangleBuffer = 0;
+  Overlay overlay;
+  // Keyed by the image's address; the texture id stored in the image must match the entry, so
+  // an image freed and another allocated at the same address is uploaded afresh, and ids left
+  // in images from an earlier GL context are never trusted.
+  std::unordered_map<const Image*, UploadedImage> uploads;
+  std::unordered_map<const ModelData*, GpuModel> gpuModels;
+  KeptForDraws kept;
+
   // The device's switch for this step: its drawing is left out (gfxSetFrameUndrawn).
   bool frameUndrawn = false;
   // The device's swap of a picture sent on to be drawn, not yet shown (gfxShowBeforeNextDrawing).
@@ -90,7 +126,8 @@ struct GfxState {
 };
 
 // The renderer's state: a member of the platform's state (device/platform_state.h), made
-// afresh by every gfxInit and gfxShutdown too (a render test's own context starts clean).
+// afresh by every gfxInit and gfxShutdown too (a render test's own context starts clean; the
+// GL objects are deleted first).
 GfxState& gfx();
 // False while platformOptions().rasterising is off or the step is left undrawn: the draw and
 // clear calls are skipped.

@@ -11,6 +11,8 @@
 
 #include "platform/gfx/depth_order.h"
 #include "platform/gfx/draw_stats.h"
+#include "platform/gfx/gfx_state.h"
+#include "platform/gfx/gpu_model.h"
 #include "platform/gfx/programs.h"
 #include "platform/gfx/view_cull.h"
 #include "platform/model/model_data.h"
@@ -28,36 +30,6 @@ struct GpuVertex {
   float weight[4];
 };
 
-struct Part {
-  int32_t material = -1;
-  std::vector<int> palette;  // mesh bone index per palette slot
-  GLsizei firstIndex = 0;
-  GLsizei indexCount = 0;
-};
-
-struct GpuMesh {
-  GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
-  std::vector<Part> parts;
-  std::vector<uint32_t> indices;  // kept until the model's depth order is added to them
-};
-
-// Where a piece of the depth order lies in its mesh's index buffer: its triangles in their own
-// order, then the same backwards.
-struct PieceRange {
-  GLsizei first = 0;
-  GLsizei backwardsFirst = 0;
-  GLsizei count = 0;
-};
-
-struct GpuModel {
-  std::weak_ptr<const ModelData> data;
-  std::vector<GpuMesh> meshes;
-  // A model of still meshes only has its opaque triangles in pieces that can be drawn nearest
-  // first (see depth_order.h); none for a skinned model.
-  DepthOrder order;
-  std::vector<PieceRange> pieceRanges;
-};
-
 // Closer than this, two triangles might give a sample depths the 24-bit depth buffer cannot
 // tell apart. Its steps are widest at the far plane (about 20,400 from the eye, near plane
 // 41.6): 2^-24 of the depth there is 0.6 units along the ray; 8 leaves room for the
@@ -65,10 +37,7 @@ struct GpuModel {
 constexpr float kTouchingDistance = 8.0f;
 constexpr size_t kMostOrderedTriangles = 65536;
 
-std::unordered_map<const ModelData*, GpuModel>& gpuModels() {
-  static std::unordered_map<const ModelData*, GpuModel> table;
-  return table;
-}
+std::unordered_map<const ModelData*, GpuModel>& gpuModels() { return gfx().gpuModels; }
 
 void releaseGpuModel(GpuModel& model) {
   for (GpuMesh& m : model.meshes) {
@@ -96,10 +65,10 @@ GpuVertex toGpu(const Vertex& v, const float slot[4]) {
 // appends their vertices (bone indices turned into palette slots) and indices.
 void buildSkinnedParts(const Mesh& mesh, int32_t material, const std::vector<uint32_t>& tris,
                        std::vector<GpuVertex>& vertices, std::vector<uint32_t>& indices,
-                       std::vector<Part>& parts) {
+                       std::vector<GpuPart>& parts) {
   size_t t = 0;
   while (t < tris.size()) {
-    Part part;
+    GpuPart part;
     part.material = material;
     part.firstIndex = static_cast<GLsizei>(indices.size());
     std::map<int, int> slotOfBone;
@@ -169,7 +138,7 @@ GpuMesh uploadMesh(const Mesh& mesh) {
     std::vector<int> palette;
     for (size_t b = 0; b < mesh.bones.size(); ++b) palette.push_back(static_cast<int>(b));
     for (auto& [material, tris] : byMaterial) {
-      Part part;
+      GpuPart part;
       part.material = material;
       part.palette = palette;
       part.firstIndex = static_cast<GLsizei>(indices.size());
@@ -240,7 +209,7 @@ void buildDepthOrder(const std::shared_ptr<const ModelData>& data, GpuModel& mod
     const bool frameKnown = mesh.frame >= 0 && static_cast<size_t>(mesh.frame) < worlds.size();
     const Mat4 world = frameKnown ? worlds[mesh.frame] : MatIdentity();
     for (size_t p = 0; p < gm.parts.size(); ++p, ++rank) {
-      const Part& part = gm.parts[p];
+      const GpuPart& part = gm.parts[p];
       const bool known = part.material >= 0 && static_cast<size_t>(part.material) < data->materials.size();
       if (materialTransparent(known ? data->materials[part.material] : plain)) continue;
       for (GLsizei k = 0; k < part.indexCount / 3; ++k) {
@@ -266,7 +235,7 @@ void buildDepthOrder(const std::shared_ptr<const ModelData>& data, GpuModel& mod
   // Each piece's triangles (numbered as in the mesh's index list) forwards, then backwards.
   for (const OrderPiece& piece : model.order.pieces) {
     std::vector<uint32_t>& indices = model.meshes[piece.mesh].indices;
-    PieceRange range;
+    GpuPieceRange range;
     range.count = static_cast<GLsizei>(piece.triangles.size() * 3);
     range.first = static_cast<GLsizei>(indices.size());
     for (uint32_t t : piece.triangles)
@@ -353,7 +322,7 @@ bool bindPartTextures(const Program& p, const Material& material) {
 }
 
 // The matrices of a part's palette slots at the instance's current pose.
-void paletteAtPose(const Mesh& mesh, const Part& part, const std::vector<Mat4>& worlds,
+void paletteAtPose(const Mesh& mesh, const GpuPart& part, const std::vector<Mat4>& worlds,
                    const Mat4& meshWorld, std::vector<Mat4>& palette) {
   palette.clear();
   for (int b : part.palette) {
@@ -399,10 +368,10 @@ int drawModel(int model) {
   const ModelData& data = *instance->data;
   GpuModel& gpu = gpuModelFor(instance->data);
 
-  static std::vector<Mat4> worlds;
+  std::vector<Mat4>& worlds = gfx().kept.frameWorlds;
   modelFrameWorlds(*instance, worlds);
   const Mat4 placement = modelPlacement(*instance);
-  static std::vector<Mat4> palette;
+  std::vector<Mat4>& palette = gfx().kept.palette;
 
   // A faded model covers what is behind it by its opacity, every mesh alike, and hides
   // nothing drawn after it.
@@ -428,7 +397,7 @@ int drawModel(int model) {
   size_t boundMesh = SIZE_MAX;
   // Everything a part's triangles need before they are drawn: its mesh's vertices, the program,
   // the mesh's placement or bone palette, the material and its textures.
-  auto prepare = [&](size_t m, const Part& part, const Material& mat) {
+  auto prepare = [&](size_t m, const GpuPart& part, const Material& mat) {
     const Mesh& mesh = data.meshes[m];
     if (boundMesh != m) glBindVertexArray(gpu.meshes[m].vao);
     boundMesh = m;
@@ -473,13 +442,13 @@ int drawModel(int model) {
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
   };
-  auto materialOf = [&](const Part& part) -> const Material& {
+  auto materialOf = [&](const GpuPart& part) -> const Material& {
     const bool known = part.material >= 0 && static_cast<size_t>(part.material) < data.materials.size();
     return known ? data.materials[part.material] : plain;
   };
   // The opaque triangles nearest first, where the model holds still and the target's depth
   // holds only the clear: nothing drawn before could tie with them.
-  static std::vector<PlannedDraw> plan;
+  std::vector<PlannedDraw>& plan = gfx().kept.plan;
   const bool still = std::none_of(instance->attachments.begin(), instance->attachments.end(),
                                   [](const Attachment& a) { return a.used; }) &&
                      std::find(instance->hasUserMatrix.begin(), instance->hasUserMatrix.end(), 1) ==
@@ -506,25 +475,25 @@ int drawModel(int model) {
       // A piece out of view gives no sample, so leaving it out changes nothing for the rest.
       const bool inViewOnly = drawSavings().piecesInViewOnly;
       const Mat4 toClip = MatMultiply(MatMultiply(placement, g.view), g.projection);
-      const Part* prepared = nullptr;
+      const GpuPart* prepared = nullptr;
       for (const PlannedDraw& d : plan) {
         const OrderPiece& piece = gpu.order.pieces[d.piece];
         if (inViewOnly && boxOutsideView(piece.low, piece.high, toClip)) {
           ++counts.piecesOutsideView;
           continue;
         }
-        const Part& part = gpu.meshes[piece.mesh].parts[piece.part];
+        const GpuPart& part = gpu.meshes[piece.mesh].parts[piece.part];
         if (prepared != &part) prepare(piece.mesh, part, materialOf(part));
         prepared = &part;
         glDepthFunc(d.backwards ? GL_LESS : GL_LEQUAL);
-        const PieceRange& range = gpu.pieceRanges[d.piece];
+        const GpuPieceRange& range = gpu.pieceRanges[d.piece];
         drawIndices(d.backwards ? range.backwardsFirst : range.first, range.count);
       }
       glDepthFunc(GL_LEQUAL);
       continue;
     }
     for (size_t m = 0; m < data.meshes.size() && m < gpu.meshes.size(); ++m) {
-      for (const Part& part : gpu.meshes[m].parts) {
+      for (const GpuPart& part : gpu.meshes[m].parts) {
         const Material& mat = materialOf(part);
         if (materialTransparent(mat) != transparentPass) continue;
         prepare(m, part, mat);

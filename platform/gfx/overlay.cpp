@@ -43,21 +43,7 @@ void main() {
 }
 )";
 
-struct OverlayVertex {
-  float x, y, u, v;
-  uint8_t r, g, b, a;
-};
-
-struct Overlay {
-  GLuint program = 0;
-  GLint pixels = -1;
-  GLuint vao = 0, buffer = 0, sampler = 0;
-  std::shared_ptr<Image> font;
-  int cellWidth = 0, cellHeight = 0;
-  std::vector<OverlayVertex> vertices;  // kept between calls: no allocation per line
-};
-
-Overlay gOverlay;
+Overlay& overlay() { return gfx().overlay; }
 
 void addQuad(std::vector<OverlayVertex>* out, float x0, float y0, float x1, float y1, float u0,
              float v0, float u1, float v1, Color32 c) {
@@ -87,7 +73,7 @@ Drawn drawnSize(int width, int height) {
 
 // Quads given in a space of spaceWidth x spaceHeight over the whole drawn framebuffer.
 void drawQuads(Drawn drawn, int spaceWidth, int spaceHeight, GLuint texture) {
-  Overlay& o = gOverlay;
+  Overlay& o = overlay();
   if (o.vertices.empty() || !gfxRasterising()) return;
   glViewport(0, 0, drawn.width, drawn.height);
   glUseProgram(o.program);
@@ -117,7 +103,7 @@ constexpr long long kLargestMultiple = 1 << 20;
 
 long long glyphMultiple(int size, int height, Drawn drawn) {
   const long long fits = static_cast<long long>(std::max(size, 0)) * drawn.height /
-                         (static_cast<long long>(height) * gOverlay.cellHeight);
+                         (static_cast<long long>(height) * overlay().cellHeight);
   return std::clamp<long long>(fits, 1, kLargestMultiple);
 }
 
@@ -144,7 +130,7 @@ int nextGlyph(const char** text) {
 }
 
 bool overlayInit() {
-  Overlay& o = gOverlay;
+  Overlay& o = overlay();
   std::string error;
   const GLuint vertex = compileWithPrelude(GL_VERTEX_SHADER, kOverlayVertexBody, &error);
   const GLuint pixel = vertex ? compileWithPrelude(GL_FRAGMENT_SHADER, kOverlayPixelBody, &error) : 0;
@@ -196,7 +182,7 @@ bool overlayInit() {
 }
 
 void overlayShutdown() {
-  Overlay& o = gOverlay;
+  Overlay& o = overlay();
   if (o.program) glDeleteProgram(o.program);
   if (o.buffer) glDeleteBuffers(1, &o.buffer);
   if (o.vao) glDeleteVertexArrays(1, &o.vao);
@@ -206,27 +192,27 @@ void overlayShutdown() {
 }
 
 void overlayDropFont() {
-  gOverlay.font.reset();
-  gOverlay.cellWidth = gOverlay.cellHeight = 0;
+  overlay().font.reset();
+  overlay().cellWidth = overlay().cellHeight = 0;
 }
 
 bool overlayHasFont() {
-  return gOverlay.font != nullptr;
+  return overlay().font != nullptr;
 }
 
 void overlayFill(int width, int height, const TargetRect& area, Color32 color) {
-  if (!gOverlay.program) return;
+  if (!overlay().program) return;
   const int left = std::max(0, area.left), top = std::max(0, area.top);
   const int right = std::min(width, area.right), bottom = std::min(height, area.bottom);
   if (right <= left || bottom <= top) return;
-  gOverlay.vertices.clear();
-  addQuad(&gOverlay.vertices, static_cast<float>(left), static_cast<float>(top),
+  overlay().vertices.clear();
+  addQuad(&overlay().vertices, static_cast<float>(left), static_cast<float>(top),
           static_cast<float>(right), static_cast<float>(bottom), 0.5f, 0.5f, 0.5f, 0.5f, color);
   drawQuads(drawnSize(width, height), width, height, gfx().whiteTexture);
 }
 
 void overlayText(int width, int height, int x, int y, const char* text, Color32 color, int size) {
-  Overlay& o = gOverlay;
+  Overlay& o = overlay();
   if (!o.program || !o.font || !text || width <= 0 || height <= 0) return;
   const GLuint texture = imageTexture(o.font.get());
   if (!texture) return;
@@ -256,7 +242,7 @@ void overlayText(int width, int height, int x, int y, const char* text, Color32 
 
 bool overlayMeasure(int width, int height, const char* text, int size, int* lineWidth,
                     int* lineHeight) {
-  const Overlay& o = gOverlay;
+  const Overlay& o = overlay();
   if (!o.font || !text || width <= 0 || height <= 0) return false;
   const Drawn drawn = drawnSize(width, height);
   const long long m = glyphMultiple(size, height, drawn);
@@ -287,9 +273,9 @@ int loadFont(const char* file) {
                image->width, image->height);
     return -1;
   }
-  gOverlay.font = std::move(image);
-  gOverlay.cellWidth = gOverlay.font->width / kFontColumns;
-  gOverlay.cellHeight = gOverlay.font->height / kFontRows;
+  overlay().font = std::move(image);
+  overlay().cellWidth = overlay().font->width / kFontColumns;
+  overlay().cellHeight = overlay().font->height / kFontRows;
   return 0;
 }
 

@@ -4,10 +4,29 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "platform/gfx/gl.h"
+#include "platform/image/image.h"
 #include "platform/platform.h"
 
 namespace mirage {
+
+struct OverlayVertex {
+  float x, y, u, v;
+  uint8_t r, g, b, a;
+};
+
+// The overlay's program, buffers and font (a member of the renderer's state, gfx_state.h).
+struct Overlay {
+  GLuint program = 0;
+  GLint pixels = -1;
+  GLuint vao = 0, buffer = 0, sampler = 0;
+  std::shared_ptr<Image> font;
+  int cellWidth = 0, cellHeight = 0;
+  std::vector<OverlayVertex> vertices;  // kept between calls: no allocation per line
+};
 
 // The overlay program and buffers, made and released with the renderer's other draw objects
 // (also when a lost context is restored; the font stays and is uploaded again).

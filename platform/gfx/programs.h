@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
-#include "platform/gfx/gfx_state.h"
+#include "platform/core/handles.h"
 #include "platform/gfx/gl.h"
 
 namespace mirage {
@@ -17,6 +19,26 @@ struct Program {
   GLint lightDirection = -1, lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1;
   GLint eyePosition = -1, targetSize = -1;
   uint32_t sampledUnits = 0;  // bit N: the program samples texture unit N (uTextureN)
+};
+
+// A shader file the game loaded (loadVertexShader, loadPixelShader).
+struct UserShader {
+  GLuint shader = 0;
+  GLenum stage = 0;
+  std::string file;
+  std::string body;  // the file's text, compiled again when a lost GL context comes back
+};
+
+// The renderer's programs (a member of its state, gfx_state.h).
+struct Programs {
+  GLuint modelVertex[2] = {0, 0};  // [skinning]: without, with
+  GLuint modelPixel[2] = {0, 0};   // [highlight]: without, with
+  Program builtIn[2][2];           // the linked pairs, [skinning][highlight]
+  Program triangles;
+  // Linked pairs by (vertex shader, pixel shader) object; program 0 marks a pair that failed.
+  std::map<std::pair<GLuint, GLuint>, Program> pairs;
+  HandleTable<UserShader> vertexShaders{HandleKind::VertexShader};
+  HandleTable<UserShader> pixelShaders{HandleKind::PixelShader};
 };
 
 // Compiles the platform's own shaders and the triangle program; false with a log line on

@@ -6,10 +6,7 @@
 
 namespace mirage {
 
-HandleTable<Screen>& screenTable() {
-  static HandleTable<Screen> table(HandleKind::Screen);
-  return table;
-}
+HandleTable<Screen>& screenTable() { return gfx().screens; }
 
 bool screensRestore() {
   bool ok = true;

@@ -13,6 +13,7 @@
 #include "platform/core/handles.h"
 #include "platform/core/log.h"
 #include "platform/gfx/draw_stats.h"
+#include "platform/gfx/gfx_state.h"
 #include "platform/gfx/programs.h"
 
 namespace mirage {
@@ -126,28 +127,7 @@ void main() {
 }
 )";
 
-struct UserShader {
-  GLuint shader = 0;
-  GLenum stage = 0;
-  std::string file;
-  std::string body;  // the file's text, compiled again when a lost GL context comes back
-};
-
-struct Programs {
-  GLuint modelVertex[2] = {0, 0};  // [skinning]: without, with
-  GLuint modelPixel[2] = {0, 0};   // [highlight]: without, with
-  Program builtIn[2][2];           // the linked pairs, [skinning][highlight]
-  Program triangles;
-  // Linked pairs by (vertex shader, pixel shader) object; program 0 marks a pair that failed.
-  std::map<std::pair<GLuint, GLuint>, Program> pairs;
-  HandleTable<UserShader> vertexShaders{HandleKind::VertexShader};
-  HandleTable<UserShader> pixelShaders{HandleKind::PixelShader};
-};
-
-Programs& programs() {
-  static Programs p;
-  return p;
-}
+Programs& programs() { return gfx().programs; }
 
 // A GL info log on one line, so that it stays one event in Log.txt.
 std::string oneLine(std::string text) {

@@ -9,19 +9,7 @@ namespace mirage {
 
 namespace {
 
-struct UploadedImage {
-  GLuint texture = 0;
-  bool transparent = false;
-  AlphaBox alpha;  // where its texels have alpha above 0
-};
-
-// Keyed by the image's address; the texture id stored in the image must match the entry, so an
-// image freed and another allocated at the same address is uploaded afresh, and ids left in
-// images from an earlier GL context are never trusted.
-std::unordered_map<const Image*, UploadedImage>& uploads() {
-  static std::unordered_map<const Image*, UploadedImage> table;
-  return table;
-}
+std::unordered_map<const Image*, UploadedImage>& uploads() { return gfx().uploads; }
 
 }  // namespace
 

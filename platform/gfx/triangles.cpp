@@ -3,20 +3,17 @@
 #include <cstddef>
 
 #include "platform/gfx/draw_stats.h"
+#include "platform/gfx/gfx_state.h"
 #include "platform/gfx/programs.h"
 
 namespace mirage {
 
-namespace {
-GLuint gTriangleVao = 0;
-GLuint gTriangleBuffer = 0;
-}  // namespace
-
 void trianglesInit() {
-  glGenVertexArrays(1, &gTriangleVao);
-  glGenBuffers(1, &gTriangleBuffer);
-  glBindVertexArray(gTriangleVao);
-  glBindBuffer(GL_ARRAY_BUFFER, gTriangleBuffer);
+  GfxState& g = gfx();
+  glGenVertexArrays(1, &g.triangleVao);
+  glGenBuffers(1, &g.triangleBuffer);
+  glBindVertexArray(g.triangleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.triangleBuffer);
   const GLsizei stride = sizeof(TexVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -35,9 +32,10 @@ void trianglesInit() {
 }
 
 void trianglesShutdown() {
-  if (gTriangleBuffer) glDeleteBuffers(1, &gTriangleBuffer);
-  if (gTriangleVao) glDeleteVertexArrays(1, &gTriangleVao);
-  gTriangleBuffer = gTriangleVao = 0;
+  GfxState& g = gfx();
+  if (g.triangleBuffer) glDeleteBuffers(1, &g.triangleBuffer);
+  if (g.triangleVao) glDeleteVertexArrays(1, &g.triangleVao);
+  g.triangleBuffer = g.triangleVao = 0;
 }
 
 }  // namespace mirage
@@ -98,8 +96,8 @@ int drawTriangles3D(const TexVertex* vertices, int triangleCount, int image, int
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindSampler(0, g.samplers[g.addressing[0]]);
 
-  glBindVertexArray(gTriangleVao);
-  glBindBuffer(GL_ARRAY_BUFFER, gTriangleBuffer);
+  glBindVertexArray(g.triangleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.triangleBuffer);
   const size_t bytes = static_cast<size_t>(triangleCount) * 3 * sizeof(TexVertex);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
   if (gfxRasterising()) {

@@ -49,11 +49,6 @@ class DrawSavings : public GfxTest {
     gGame.camTarget = Vec3{0, 300, 0};
     gGame.camEye = Vec3{400, 700, -1300};
   }
-  void TearDown() override {
-    setSavings(true);
-    GfxTest::TearDown();
-  }
-
   FramePictures drawFrame() { return drawGameFrame(); }
 };
 

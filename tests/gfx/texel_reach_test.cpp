@@ -11,13 +11,7 @@
 namespace gfxtest {
 namespace {
 
-class TexelReach : public GfxTest {
- protected:
-  void TearDown() override {
-    mirage::drawSavings().trianglesWithinReach = true;
-    GfxTest::TearDown();
-  }
-};
+class TexelReach : public GfxTest {};
 
 struct ReachCase {
   const char* what;
@@ -91,7 +85,6 @@ TEST_F(TexelReach, NothingDrawnWhereNothingCanShow) {
   squareAt(square, Vec3{0, 0, 0}, 300, packColor(255, 255, 255, 255));
   drawTriangles3D(square, 2, image, 1);
   EXPECT_EQ(mirage::drawCounts().trianglesLeftOut - before, 2u);
-  deleteImage(image, 0);
 }
 
 }  // namespace

@@ -29,10 +29,6 @@ class WaitingPicture : public GfxTest {
     gShown = 0;
     gShownPicture = Picture{};
   }
-  void TearDown() override {
-    gfxSetFrameUndrawn(false);
-    GfxTest::TearDown();
-  }
 };
 
 TEST_F(WaitingPicture, IsShownWhenTheNextDrawingStartsAndNotBefore) {

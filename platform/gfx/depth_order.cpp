@@ -259,12 +259,14 @@ DepthOrder buildDepthOrder(const std::vector<OrderTriangle>& triangles, float to
   return order;
 }
 
-bool planDepthOrder(const DepthOrder& order, Vec3 eye, float farthest, std::vector<PlannedDraw>* plan) {
+bool planDepthOrder(const DepthOrder& order, Vec3 eye, float farthest, PlanningLists* lists,
+                    std::vector<PlannedDraw>* plan) {
   plan->clear();
   const size_t n = order.pieces.size();
-  static thread_local std::vector<double> nearest;
-  static thread_local std::vector<uint8_t> lessOrEqual;
-  static thread_local std::vector<uint32_t> waiting, stack;
+  std::vector<double>& nearest = lists->nearest;
+  std::vector<uint8_t>& lessOrEqual = lists->lessOrEqual;
+  std::vector<uint32_t>& waiting = lists->waiting;
+  std::vector<uint32_t>& stack = lists->stack;
   nearest.assign(n, 0);
   lessOrEqual.assign(n, 0);
   const double far2 = static_cast<double>(farthest) * farthest;

@@ -59,10 +59,19 @@ struct PlannedDraw {
   bool backwards = false;  // drawn with "less" and its triangles in reverse
 };
 
+// The planner's working lists, one entry per piece, filled afresh by every plan. The caller
+// keeps them between plans so that planning allocates nothing once they have grown.
+struct PlanningLists {
+  std::vector<double> nearest;        // squared distance from the eye to the piece's bounds
+  std::vector<uint8_t> lessOrEqual;   // drawn with "less or equal"
+  std::vector<uint32_t> waiting;      // partners still to be drawn before it
+  std::vector<uint32_t> stack;        // pieces to visit, then pieces free to go (a heap)
+};
+
 // Nearest first from `eye` (in the model's space). A piece reaching `farthest` from the eye
 // or beyond may have samples at the far plane's depth, which "less" would lose against the
 // cleared depth: it is drawn with "less or equal" only. False when no such order exists.
-bool planDepthOrder(const DepthOrder& order, Vec3 eye, float farthest,
+bool planDepthOrder(const DepthOrder& order, Vec3 eye, float farthest, PlanningLists* lists,
                     std::vector<PlannedDraw>* plan);
 
 }  // namespace mirage

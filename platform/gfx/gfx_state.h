@@ -50,6 +50,7 @@ struct KeptForDraws {
   std::vector<Mat4> frameWorlds;  // a model's frames, placed
   std::vector<Mat4> palette;      // a part's bone matrices
   std::vector<PlannedDraw> plan;  // a still model's pieces, nearest first
+  PlanningLists planning;         // the lists that plan is worked out in
 };
 
 constexpr int kShaderTextureSlots = 16;

@@ -462,7 +462,8 @@ int drawModel(int model) {
                    d.x * placement.m[1][0] + d.y * placement.m[1][1] + d.z * placement.m[1][2],
                    d.x * placement.m[2][0] + d.y * placement.m[2][1] + d.z * placement.m[2][2]};
     // Within a hundredth of the far plane a sample could round to the cleared depth.
-    nearestFirst = planDepthOrder(gpu.order, eye, 0.99f * farPlaneForTarget(g.targetHeight), &plan);
+    nearestFirst = planDepthOrder(gpu.order, eye, 0.99f * farPlaneForTarget(g.targetHeight),
+                                  &gfx().kept.planning, &plan);
   }
   if (nearestFirst) ++counts.nearestFirstDraws;
   for (int pass = 0; pass < 2; ++pass) {

@@ -21,12 +21,16 @@ struct Picture {
   double at(int x, int y, int c) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + c]; }
 };
 
-// Frame 40 of a fixed game (the player runs and turns), drawn at the given size.
+// Frame 40 of a fixed game (the player runs and turns), drawn at the given size. Only that
+// frame is rasterised: a frame's picture is made from that frame's state alone (the same bytes
+// as with every frame before it drawn), and the frames before it at 1920 x 1440 were most of
+// the test's time.
 Picture frameAt(int width, int height) {
   Picture p;
   mirage::ScriptHooks hooks;
   hooks.beforePump = [](int frame) {
     if (frame > 40) mirage::scriptRequestQuit();
+    mirage::platformOptions().rasterising = frame == 40;
     mirage::scriptSetPad(frame < 25 ? 0x08 : 0x0C);
   };
   hooks.afterPresent = [&](int frame) {

@@ -2,7 +2,7 @@
 # too), the dist folder build/<preset>/dist/mirage-VERSION/ (the game, the tools, the DLLs they
 # need, the generated assets, README.txt and the licences), its zip
 # mirage-VERSION-windows-x64.zip, and the per-user installer mirage-VERSION-setup.exe (NSIS).
-# `cmake --build --preset windows-release` makes all three from the release build.
+# `cmake --build --preset windows` makes all three, from the build the suite runs on.
 set(MIRAGE_DIST_NAME mirage-${PROJECT_VERSION})
 set(MIRAGE_DIST_DIR ${CMAKE_BINARY_DIR}/dist/${MIRAGE_DIST_NAME})
 set(MIRAGE_DIST_ZIP ${CMAKE_BINARY_DIR}/${MIRAGE_DIST_NAME}-windows-x64.zip)
@@ -92,16 +92,23 @@ foreach(program ${MIRAGE_DIST_PROGRAMS})
   list(APPEND MIRAGE_DIST_FILES $<TARGET_FILE:${program}>)
 endforeach()
 
-# The release strips the DLLs' copies too (Debian's C++ runtime DLL carries its debug data:
-# 23 MB of its 24).
+# The release's copies are stripped: the programs keep their line tables in the build (the
+# suite runs them there, and a crash names the line), and Debian's C++ runtime DLL carries its
+# debug data (23 MB of its 24).
 set(MIRAGE_DIST_STRIP)
 if(CMAKE_BUILD_TYPE STREQUAL Release)
+  set(MIRAGE_DIST_PROGRAM_COPIES)
+  foreach(program ${MIRAGE_DIST_PROGRAMS})
+    list(APPEND MIRAGE_DIST_PROGRAM_COPIES ${MIRAGE_DIST_DIR}/${program}.exe)
+  endforeach()
   set(MIRAGE_DIST_DLL_COPIES)
   foreach(dll ${MIRAGE_DIST_DLLS})
     get_filename_component(name ${dll} NAME)
     list(APPEND MIRAGE_DIST_DLL_COPIES ${MIRAGE_DIST_DIR}/${name})
   endforeach()
-  set(MIRAGE_DIST_STRIP COMMAND ${CMAKE_STRIP} --strip-unneeded ${MIRAGE_DIST_DLL_COPIES})
+  set(MIRAGE_DIST_STRIP
+    COMMAND ${CMAKE_STRIP} --strip-all ${MIRAGE_DIST_PROGRAM_COPIES}
+    COMMAND ${CMAKE_STRIP} --strip-unneeded ${MIRAGE_DIST_DLL_COPIES})
 endif()
 
 get_property(MIRAGE_ASSET_OUTPUTS GLOBAL PROPERTY MIRAGE_ASSET_OUTPUTS)

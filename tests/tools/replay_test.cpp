@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "support/files.h"
 #include "support/portable.h"
@@ -57,6 +58,8 @@ TEST_F(Replay, BadArgumentsGiveAMessageAndExitCode2) {
       {"--assets . --frames 5 --capture 3", "--capture: needs FRAME:FILE.png"},
       {"--assets . --frames 5 --capture 6:a.png", "after the last frame"},
       {"--assets . --frames 5 --capture 2:a.png --no-draw", "--capture needs the frames drawn"},
+      {"--assets . --frames 5 --size 32x24", "--size: needs WxH with sides from 64 to 8192"},
+      {"--assets . --frames 5 --size 1280x960x", "--size: needs WxH"},
       {"--assets /no/such/folder --frames 5", "/no/such/folder: no such folder"},
       {"--assets . --frames 5 --input /no/such/input.txt", "File does not exist"},
       {"--assets . --frames 5 --trace /no/such/folder/t.txt", "/no/such/folder does not exist"},
@@ -198,6 +201,39 @@ TEST_F(Replay, EscapeInTheInputEndsTheGameEarly) {
   int count = 0;
   while (std::getline(lines, line)) ++count;
   EXPECT_EQ(count, 1 + 3);  // header and the three frames before Escape was held
+}
+
+// A PNG's width and height, from its header chunk (0 x 0 for anything else).
+std::pair<int, int> pngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return {0, 0};
+  const auto word = [&](size_t at) {
+    int v = 0;
+    for (size_t i = at; i < at + 4; ++i) v = v * 256 + static_cast<unsigned char>(bytes[i]);
+    return v;
+  };
+  return {word(16), word(20)};
+}
+
+// --size draws every frame at that size and captures it so; a size of another shape draws the
+// largest 4:3 picture inside it.
+TEST_F(Replay, SizeSetsTheSizeDrawnAndCaptured) {
+  const struct {
+    const char* size;
+    std::pair<int, int> captured;
+  } cases[] = {{"1280x960", {1280, 960}}, {"1000x480", {640, 480}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const fs::path png = dir_ / "frame2.png";
+    fs::remove(png);
+    const ToolRun run =
+        replay(common() + " --frames 3 --size " + c.size + " --capture 2:" + png.string());
+    // A machine whose GL cannot capture says so (CaptureWritesAPngOrSaysWhyNot); nothing to
+    // measure there.
+    if (run.exitCode == 1 && run.output.find("cannot capture frame 2") != std::string::npos)
+      GTEST_SKIP() << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(pngSize(readFile(png)), c.captured);
+  }
 }
 
 TEST_F(Replay, CaptureWritesAPngOrSaysWhyNot) {

@@ -9,4 +9,9 @@ PlatformOptions& platformOptions() {
   return options;
 }
 
+RunReport& lastRun() {
+  static RunReport report;
+  return report;
+}
+
 }  // namespace mirage

@@ -136,4 +136,22 @@ struct PlatformOptions {
 
 PlatformOptions& platformOptions();
 
+// What the script device has seen since the last libInit.
+struct ScriptCounts {
+  int pumps = 0;     // pumpMessages calls
+  int presents = 0;  // present calls: one per step
+  int pictures = 0;  // presents that showed a drawn picture (all of them unless paced)
+};
+
+// What the last run tells whoever looks after its libEnd (tests, tools, the recording's
+// caller): libInit makes it afresh, and it stays after libEnd until the next libInit, whatever
+// becomes of the options.
+struct RunReport {
+  ScriptCounts script;
+  bool soundWritten = true;      // the script device's sound file was written in full
+  bool recordingFailed = false;  // the input recording could not be written in full
+};
+
+RunReport& lastRun();
+
 }  // namespace mirage

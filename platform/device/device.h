@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/device/input_map.h"
 
@@ -14,6 +15,16 @@ namespace mirage {
 // The game's back buffer, whatever shows it.
 constexpr int kBackBufferWidth = 640;
 constexpr int kBackBufferHeight = 480;
+
+// The open backend's own record (its window or canvas, its keys, its pacer ...). Each backend
+// derives its record from this in its own file, so no other file sees SDL's or the page's types;
+// the platform's state holds it (PlatformState::backend), so it goes with the run even when a
+// failed start or a test leaves the device unclosed.
+struct DeviceState {
+  virtual ~DeviceState() = default;
+};
+// The slot for it in the platform's state: filled by the backend's open, emptied by its close.
+std::unique_ptr<DeviceState>& backendState();
 
 struct DeviceBackend {
   const char* name;

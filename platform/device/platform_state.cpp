@@ -31,6 +31,10 @@ RandomState& randomState() {
   return platformState().random;
 }
 
+std::unique_ptr<DeviceState>& backendState() {
+  return platformState().backend;
+}
+
 KeyBindings& keyBindings() {
   return platformState().keys;
 }

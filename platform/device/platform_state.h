@@ -12,6 +12,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "platform/core/heap.h"
@@ -53,6 +54,7 @@ struct PlatformState {
   ImageState images;
   ModelState models;
   SystemState system;
+  std::unique_ptr<DeviceState> backend;  // the open backend's record, made by its open
   RandomState random;
   HeapHandBack heap;
   KeyBindings keys;

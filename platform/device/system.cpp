@@ -115,8 +115,10 @@ int setWindowed(int windowed) {
 int libInit() {
   if (sys().device) return 0;
   // Whatever the platform held before (a run ended, parts used without one) goes: this run
-  // starts from a fresh record.
+  // starts from a fresh record, and reports afresh.
   mirage::platformStateBegin();
+  mirage::lastRun().script = {};
+  mirage::lastRun().soundWritten = true;
   mirage::assetFoldersStart(executableFolder());
   // The installed game keeps its log with the player's state, not in whatever folder it was
   // started from; a build or a folder of assets keeps it beside them.

@@ -25,7 +25,8 @@ const SoundOutput& wavFileOutput();
 // The script device's sound file is platformOptions().soundFile: from the next libInit, every
 // step is appended to it as WAV (48 kHz, 16-bit stereo) until libEnd; "" writes none (the
 // replay's --audio).
-// False when the last sound file could not be opened or written in full.
+// False when the last run's sound file could not be opened or written in full
+// (lastRun().soundWritten).
 bool scriptSoundWritten();
 
 // libInit and libEnd: open the output of the device just opened, and close it. At the start

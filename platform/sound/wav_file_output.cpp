@@ -7,71 +7,72 @@
 #include "platform/core/log.h"
 #include "platform/core/platform_options.h"
 #include "platform/sound/sound_output.h"
+#include "platform/sound/sound_state.h"
 #include "platform/sound/wav_header.h"
 
 namespace mirage {
 
 namespace {
 
-std::string gPath;  // the file being written, as chosen at libInit
-FILE* gFile = nullptr;
-uint32_t gDataBytes = 0;
-bool gWritten = true;
+SoundFileWriting& writing() {
+  return soundState().file;
+}
 
 void failed(const char* what) {
-  logFailure("%s: %s (%s)", gPath.c_str(), what, std::strerror(errno));
-  gWritten = false;
-  if (gFile) std::fclose(gFile);
-  gFile = nullptr;
+  SoundFileWriting& w = writing();
+  logFailure("%s: %s (%s)", w.path.c_str(), what, std::strerror(errno));
+  lastRun().soundWritten = false;
+  if (w.file) std::fclose(w.file);
+  w.file = nullptr;
 }
 
 bool fileOpen() {
-  gDataBytes = 0;
-  gPath = platformOptions().soundFile;
-  if (gPath.empty()) return false;
-  gWritten = true;
-  gFile = std::fopen(gPath.c_str(), "wb");
-  if (!gFile) {
+  SoundFileWriting& w = writing();
+  w = SoundFileWriting{};
+  w.path = platformOptions().soundFile;
+  if (w.path.empty()) return false;
+  w.file = std::fopen(w.path.c_str(), "wb");
+  if (!w.file) {
     failed("cannot write the sound file");
     return false;
   }
   const std::string h = wavHeader(2, kMixRate, 0);
-  if (std::fwrite(h.data(), 1, h.size(), gFile) != h.size()) {
+  if (std::fwrite(h.data(), 1, h.size(), w.file) != h.size()) {
     failed("writing the sound file failed");
     return false;
   }
-  logLine("sound: every step written to %s", gPath.c_str());
+  logLine("sound: every step written to %s", w.path.c_str());
   return true;
 }
 
 void fileWrite(const int16_t* frames) {
-  if (!gFile) return;
+  SoundFileWriting& w = writing();
+  if (!w.file) return;
   // Stops short of the 4 GB a WAV file can say it holds (about six hours).
   constexpr uint32_t kStepBytes = kStepFrames * 4;
-  if (gDataBytes > 0xFFFFFFFFu - 36 - kStepBytes) return;
+  if (w.dataBytes > 0xFFFFFFFFu - 36 - kStepBytes) return;
   std::string bytes;
   bytes.reserve(kStepBytes);
   for (int i = 0; i < kStepFrames * 2; ++i) appendLe16(bytes, static_cast<uint16_t>(frames[i]));
-  if (std::fwrite(bytes.data(), 1, kStepBytes, gFile) != kStepBytes) {
+  if (std::fwrite(bytes.data(), 1, kStepBytes, w.file) != kStepBytes) {
     failed("writing the sound file failed");
     return;
   }
-  gDataBytes += kStepBytes;
+  w.dataBytes += kStepBytes;
 }
 
 void fileClose() {
-  if (!gFile) return;
-  const std::string h = wavHeader(2, kMixRate, gDataBytes);
-  if (std::fseek(gFile, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), gFile) != h.size()) {
+  SoundFileWriting& w = writing();
+  if (!w.file) return;
+  const std::string h = wavHeader(2, kMixRate, w.dataBytes);
+  if (std::fseek(w.file, 0, SEEK_SET) != 0 ||
+      std::fwrite(h.data(), 1, h.size(), w.file) != h.size()) {
     failed("writing the sound file failed");
     return;
   }
-  if (std::fclose(gFile) != 0) {
-    gFile = nullptr;
-    failed("writing the sound file failed");
-    return;
-  }
-  gFile = nullptr;
+  FILE* file = w.file;
+  w.file = nullptr;
+  if (std::fclose(file) != 0) failed("writing the sound file failed");
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ const SoundOutput& wavFileOutput() {
 }
 
 bool scriptSoundWritten() {
-  return gWritten;
+  return lastRun().soundWritten;
 }
 
 }  // namespace mirage

@@ -20,14 +20,13 @@ ScriptOptions& script() {
   return platformOptions().script;
 }
 
-// The last run's report: made afresh at each open, read by the caller after the close too.
-ScriptCounts gCounts;
+// The last run's report: made afresh by libInit, read by the caller after the close too.
+ScriptCounts& counts() {
+  return lastRun().script;
+}
 
 bool scriptOpen() {
-  if (!scriptSurfaceOpen()) return false;
-  gCounts = {};
-  platformState().scriptPacer = FramePacer{};
-  return true;
+  return scriptSurfaceOpen();
 }
 
 void scriptClose() {
@@ -36,8 +35,8 @@ void scriptClose() {
 
 bool scriptPump() {
   ScriptOptions& s = script();
-  ++gCounts.pumps;
-  if (s.hooks.beforePump) s.hooks.beforePump(gCounts.presents + 1);
+  ++counts().pumps;
+  if (s.hooks.beforePump) s.hooks.beforePump(counts().presents + 1);
   scriptSurfacePump();
   return s.quitRequested;
 }
@@ -61,11 +60,11 @@ void scriptPresent() {
   if (drawn) {
     scriptSurfaceSwap(s.frameWait);
     if (s.presentDelay.count() > 0) std::this_thread::sleep_for(s.presentDelay);
-    ++gCounts.pictures;
+    ++counts().pictures;
   }
-  ++gCounts.presents;
+  ++counts().presents;
   if (s.paced) gfxSetFrameUndrawn(!platformState().scriptPacer.afterStep(drawn, FramePacer::Clock::duration{}));
-  if (s.hooks.afterPresent) s.hooks.afterPresent(gCounts.presents);
+  if (s.hooks.afterPresent) s.hooks.afterPresent(counts().presents);
 }
 
 }  // namespace
@@ -136,7 +135,7 @@ void scriptSetPresentDelay(std::chrono::milliseconds delay) {
 }
 
 ScriptCounts scriptCounts() {
-  return gCounts;
+  return lastRun().script;
 }
 
 }  // namespace mirage

@@ -43,13 +43,8 @@ void scriptSetDrawableSize(int width, int height);
 // A slow machine for the pacing's tests: every picture shown costs this much more time.
 void scriptSetPresentDelay(std::chrono::milliseconds delay);
 
-// What the device has seen since the last libInit: kept after libEnd for the caller to read,
-// whatever becomes of the options.
-struct ScriptCounts {
-  int pumps = 0;     // pumpMessages calls
-  int presents = 0;  // present calls: one per step
-  int pictures = 0;  // presents that showed a drawn picture (all of them unless paced)
-};
+// What the device has seen since the last libInit (lastRun().script): kept after libEnd for the
+// caller to read, whatever becomes of the options.
 ScriptCounts scriptCounts();
 
 }  // namespace mirage

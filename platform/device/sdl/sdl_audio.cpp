@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/sound/sound_output.h"
+#include "platform/sound/sound_state.h"
 
 namespace mirage {
 
@@ -14,7 +15,10 @@ namespace {
 constexpr Uint32 kStepBytes = kStepFrames * 4;
 constexpr Uint32 kMaxQueuedBytes = kMixRate / 20 * 4;  // 50 ms of 16-bit stereo
 
-SDL_AudioDeviceID gDevice = 0;
+// The device open for this run, in the sound's state (0: none).
+uint32_t& openDevice() {
+  return soundState().audioDevice;
+}
 
 bool sdlAudioOpen() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -29,28 +33,31 @@ bool sdlAudioOpen() {
   want.callback = nullptr;  // queued
   SDL_AudioSpec have{};
   // SDL converts to whatever the device takes.
-  gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (gDevice == 0) {
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  openDevice() = device;
+  if (device == 0) {
     logLine("sound: the audio device does not open (%s); the game runs silent", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   logLine("sound: %s audio, 48 kHz stereo, at most 50 ms queued", SDL_GetCurrentAudioDriver());
-  SDL_PauseAudioDevice(gDevice, 0);
+  SDL_PauseAudioDevice(device, 0);
   return true;
 }
 
 void sdlAudioClose() {
-  if (gDevice == 0) return;
-  SDL_CloseAudioDevice(gDevice);
-  gDevice = 0;
+  const SDL_AudioDeviceID device = openDevice();
+  if (device == 0) return;
+  SDL_CloseAudioDevice(device);
+  openDevice() = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void sdlAudioWrite(const int16_t* frames) {
-  if (gDevice == 0) return;
-  if (SDL_GetQueuedAudioSize(gDevice) + kStepBytes > kMaxQueuedBytes) return;
-  SDL_QueueAudio(gDevice, frames, kStepBytes);
+  const SDL_AudioDeviceID device = openDevice();
+  if (device == 0) return;
+  if (SDL_GetQueuedAudioSize(device) + kStepBytes > kMaxQueuedBytes) return;
+  SDL_QueueAudio(device, frames, kStepBytes);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/core/log.h"
@@ -27,7 +28,7 @@ namespace mirage {
 
 namespace {
 
-struct SdlState {
+struct SdlState final : DeviceState {
   GlWindow window;
   PadList pads;
   FramePacer pacer;
@@ -68,14 +69,19 @@ struct SdlState {
 // How long after the window manager's last move at the start the window's place is measured.
 constexpr std::chrono::milliseconds kPlaceSettles{400};
 
-SdlState* gSdl = nullptr;
+// The window's record while the window device is the open one (nullptr before its open and
+// after its close).
+SdlState* sdl() {
+  return static_cast<SdlState*>(backendState().get());
+}
 
 // The size in pixels of the window's drawing area, taken anew at every use. On a bare X server
 // from the X server itself where the device places the window: SDL's answer there is the mode
 // it asked for, not the window's.
 void sdlDrawableSize(int* width, int* height) {
-  if (gSdl->placesItself && x11WindowSize(gSdl->window.window, width, height)) return;
-  SDL_GL_GetDrawableSize(gSdl->window.window, width, height);
+  SdlState* s = sdl();
+  if (s->placesItself && x11WindowSize(s->window.window, width, height)) return;
+  SDL_GL_GetDrawableSize(s->window.window, width, height);
 }
 
 // Reported on stderr as well as in Log.txt: without a window the player sees nothing else.
@@ -215,12 +221,12 @@ bool sdlOpen() {
     SDL_Quit();
     return false;
   }
-  auto* s = new SdlState;
+  auto state = std::make_unique<SdlState>();
+  SdlState* s = state.get();
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (platformOptions().window.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (!glWindowOpen(&s->window, flags)) {
     std::fprintf(stderr, "mirage: cannot open the window (see Log.txt)\n");
-    delete s;
     SDL_Quit();
     return false;
   }
@@ -240,18 +246,18 @@ bool sdlOpen() {
   SDL_StopTextInput();
   choosePacing(s);
   s->secondStart = std::chrono::steady_clock::now();
-  gSdl = s;
+  backendState() = std::move(state);
   return true;
 }
 
 void sdlClose() {
-  if (!gSdl) return;
-  keepPlace(gSdl);
+  SdlState* s = sdl();
+  if (!s) return;
+  keepPlace(s);
   settingsSave();
-  gSdl->pads.closeAll();
-  glWindowClose(&gSdl->window);
-  delete gSdl;
-  gSdl = nullptr;
+  s->pads.closeAll();
+  glWindowClose(&s->window);
+  backendState().reset();
   SDL_Quit();
 }
 
@@ -402,7 +408,7 @@ void goOnFromNow(SdlState* s) {
 }
 
 bool sdlPump() {
-  SdlState* s = gSdl;
+  SdlState* s = sdl();
   // What the last frame saw pressed and already released is released now.
   s->keys.nextFrame();
   SDL_Event e;
@@ -431,15 +437,15 @@ bool sdlPump() {
 }
 
 const KeyState& sdlKeys() {
-  return gSdl->keys.seen;
+  return sdl()->keys.seen;
 }
 
 uint32_t sdlPadBits(int pad) {
-  return gSdl->pads.bits(pad);
+  return sdl()->pads.bits(pad);
 }
 
 uint32_t sdlCameraTurn() {
-  return gSdl->cameraTurn;
+  return sdl()->cameraTurn;
 }
 
 void showFrameRate(SdlState* s, bool drawn) {
@@ -457,11 +463,11 @@ void showFrameRate(SdlState* s, bool drawn) {
 }
 
 void swapWaitingPicture() {
-  if (gSdl) SDL_GL_SwapWindow(gSdl->window.window);
+  if (SdlState* s = sdl()) SDL_GL_SwapWindow(s->window.window);
 }
 
 void sdlPresent() {
-  SdlState* s = gSdl;
+  SdlState* s = sdl();
   // A step left undrawn to catch up with the clock has nothing to show: no swap.
   const bool drawn = !gfxFrameUndrawn();
   FramePacer::Clock::duration swapTook{};

@@ -18,6 +18,7 @@
 #include <emscripten/html5.h>
 
 #include <chrono>
+#include <memory>
 #include <string_view>
 
 #include "platform/core/log.h"
@@ -40,7 +41,7 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-struct WebState {
+struct WebState final : DeviceState {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   FrameKeys keys;  // gathered while the game waits for the browser
   MouseTurn mouse;
@@ -58,7 +59,11 @@ struct WebState {
   int canvasHeight = kBackBufferHeight;
 };
 
-WebState gWeb;
+// The page's record while the web device is open (made by its open, gone with its close). The
+// browser's callbacks reach it only in between: the close takes them off the canvas first.
+WebState& web() {
+  return *static_cast<WebState*>(backendState().get());
+}
 
 // The game runs while the page is shown and its canvas has the keyboard focus, as the desktop
 // game runs while its window is the active one.
@@ -224,8 +229,8 @@ EM_JS(void, tellPageTheGameEnded, (), {
 // A press the pause answers to: the page hears of a pause taken or left. Returns whether the
 // press goes on to the game.
 bool pausePress(PauseKey key) {
-  const PauseAnswer answer = pausePressed(&gWeb.pause, key);
-  if (answer.changed) tellPagePaused(gWeb.pause.paused, gWeb.pause.pausedByEscape);
+  const PauseAnswer answer = pausePressed(&web().pause, key);
+  if (answer.changed) tellPagePaused(web().pause.paused, web().pause.pausedByEscape);
   return answer.toGame;
 }
 
@@ -242,7 +247,7 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
   }
 
   if (code == 0) return EM_FALSE;
-  gWeb.keys.key(boundKey(code), down);
+  web().keys.key(boundKey(code), down);
   // The page must not scroll or act on the game's own keys (arrows, Space, the letters).
   KeyState one{};
   one[static_cast<size_t>(code)] = true;
@@ -252,8 +257,8 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
 // The mouse moved with its right button held turns the camera.
 EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void*) {
   if (e->buttons & 2) {
-    gWeb.mouse.dx += static_cast<int>(e->movementX);
-    gWeb.mouse.dy += static_cast<int>(e->movementY);
+    web().mouse.dx += static_cast<int>(e->movementX);
+    web().mouse.dy += static_cast<int>(e->movementY);
   }
   return EM_FALSE;
 }
@@ -299,39 +304,28 @@ bool webOpen() {
   // The picture stays readable between frames (the page's tests look at it).
   attributes.preserveDrawingBuffer = EM_TRUE;
   emscripten_set_canvas_element_size(kCanvas, kBackBufferWidth, kBackBufferHeight);
-  gWeb.canvasWidth = kBackBufferWidth;
-  gWeb.canvasHeight = kBackBufferHeight;
   takeAddressResolution();
-  gWeb.context = emscripten_webgl_create_context(kCanvas, &attributes);
-  if (gWeb.context <= 0) {
+  auto state = std::make_unique<WebState>();
+  state->pause.firstEscapePauses = true;
+  state->context = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (state->context <= 0) {
     logFailure("WebGL 2 is not available in this browser (error %d)",
-               static_cast<int>(gWeb.context));
-    gWeb.context = 0;
+               static_cast<int>(state->context));
     return false;
   }
-  if (emscripten_webgl_make_context_current(gWeb.context) != EMSCRIPTEN_RESULT_SUCCESS) {
+  if (emscripten_webgl_make_context_current(state->context) != EMSCRIPTEN_RESULT_SUCCESS) {
     logLine("cannot make the WebGL 2 context current");
-    emscripten_webgl_destroy_context(gWeb.context);
-    gWeb.context = 0;
+    emscripten_webgl_destroy_context(state->context);
     return false;
   }
   // The GL beneath the browser's WebGL (a GPU's, or a software one) tells how costly pixels
   // are, which the size drawn at depends on (gfxRenderer reads it).
   const bool unmasked =
-      emscripten_webgl_enable_extension(gWeb.context, "WEBGL_debug_renderer_info") == EM_TRUE;
+      emscripten_webgl_enable_extension(state->context, "WEBGL_debug_renderer_info") == EM_TRUE;
   constexpr GLenum kUnmaskedRenderer = 0x9246;  // UNMASKED_RENDERER_WEBGL
   logLine("GL renderer: %s (%s); version: %s", glText(unmasked ? kUnmaskedRenderer : GL_RENDERER),
           glText(GL_VENDOR), glText(GL_VERSION));
-  gWeb.keys.releaseAll();
-  gWeb.mouse = MouseTurn{};
-  gWeb.pause = PausePolicy{};
-  gWeb.pause.firstEscapePauses = true;
-  gWeb.touchBits = 0;
-  gWeb.startHeld = false;
-  gWeb.frames = 0;
-  gWeb.pictures = 0;
-  gWeb.pacer = FramePacer{};
-  gWeb.frameTimeMs = 0;
+  backendState() = std::move(state);
   emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, onKey);
   emscripten_set_keyup_callback(kCanvas, nullptr, EM_TRUE, onKey);
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, onMouseMove);
@@ -352,8 +346,10 @@ void webClose() {
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
   emscripten_set_gamepadconnected_callback(nullptr, EM_TRUE, nullptr);
   emscripten_set_gamepaddisconnected_callback(nullptr, EM_TRUE, nullptr);
-  if (gWeb.context) emscripten_webgl_destroy_context(gWeb.context);
-  gWeb.context = 0;
+  if (backendState()) {
+    emscripten_webgl_destroy_context(web().context);
+    backendState().reset();
+  }
   tellPageTheGameEnded();
 }
 
@@ -384,19 +380,19 @@ void lookAtStart() {
   bool buttons[64];
   GamepadReading pad;
   const bool start = readGamepad(1, &e, buttons, &pad) && gamepadStartHeld(pad);
-  if (start && !gWeb.startHeld) pausePress(PauseKey::Start);
-  gWeb.startHeld = start;
+  if (start && !web().startHeld) pausePress(PauseKey::Start);
+  web().startHeld = start;
 }
 
 // The page's focus as the pause sees it: an unfocused canvas, a hidden page and a lost context
 // all make the game stand still and ask for the canvas to be clicked (tapped).
 void lookAtFocus() {
-  pauseFocus(&gWeb.pause, pageIsActive() != 0);
+  pauseFocus(&web().pause, pageIsActive() != 0);
   // Keys released elsewhere never send their key-up here; and while the context is lost the
   // focused canvas still hears keys, which the game must not find held when it goes on.
-  if (!gWeb.pause.focused) {
-    gWeb.keys.releaseAll();
-    gWeb.mouse = MouseTurn{};
+  if (!web().pause.focused) {
+    web().keys.releaseAll();
+    web().mouse = MouseTurn{};
   }
 }
 
@@ -405,24 +401,24 @@ bool webPump() {
   // game waits in present. In the background or paused the game stands still: wait here.
   lookAtStart();
   lookAtFocus();
-  const bool stoodStill = pauseStandsStill(&gWeb.pause);
+  const bool stoodStill = pauseStandsStill(&web().pause);
   const char* shown = nullptr;  // the notice in the canvas now
-  while (pauseStandsStill(&gWeb.pause)) {
+  while (pauseStandsStill(&web().pause)) {
     // The last picture dimmed, with why the game stands still and what goes on; the browser
     // shows it while the game waits. It is the page's only notice of these (the page's own
     // overlay is for what the canvas cannot show: a lost picture, the game ended).
-    const char* notice = pauseNotice(&gWeb.pause, pageIsTouchFirst() != 0);
+    const char* notice = pauseNotice(&web().pause, pageIsTouchFirst() != 0);
     if (notice != shown) {
-      setPageTitle(pauseTitle(&gWeb.pause), false);
+      setPageTitle(pauseTitle(&web().pause), false);
       const bool undrawn = gfxFrameUndrawn();
       gfxSetFrameUndrawn(false);
-      gfxShowNotice(gWeb.canvasWidth, gWeb.canvasHeight, notice);
+      gfxShowNotice(web().canvasWidth, web().canvasHeight, notice);
       gfxSetFrameUndrawn(undrawn);
       shown = notice;
     }
     if (takeContextRestored()) {
       shown = nullptr;
-      emscripten_webgl_make_context_current(gWeb.context);
+      emscripten_webgl_make_context_current(web().context);
       if (gfxRestore())
         logLine("the WebGL context was lost and is back; the renderer's objects are built again");
       else
@@ -439,9 +435,9 @@ bool webPump() {
   // Going on after standing still: the beat and the frame rate's second start from now, and
   // the first step's picture is shown.
   if (stoodStill) {
-    gWeb.pacer.restartBeat();
+    web().pacer.restartBeat();
     gfxSetFrameUndrawn(false);
-    setPageTitle(pauseTitle(&gWeb.pause), true);
+    setPageTitle(pauseTitle(&web().pause), true);
   }
   // The touch stick reads as a pad's stick (its dead zone too), the jump button as button A,
   // and a drag turns the camera as the mouse does.
@@ -449,31 +445,31 @@ bool webPump() {
   int jump = 0;
   int turn[2];
   takeTouch(stick, &jump, turn);
-  gWeb.touchBits = padMask(stickAxis(rawAxisFromGamepad(stick[0])),
+  web().touchBits = padMask(stickAxis(rawAxisFromGamepad(stick[0])),
                            stickAxis(rawAxisFromGamepad(stick[1])), jump ? 1u : 0u);
-  gWeb.mouse.dx += turn[0];
-  gWeb.mouse.dy += turn[1];
+  web().mouse.dx += turn[0];
+  web().mouse.dy += turn[1];
   EmscriptenGamepadEvent e;
   bool buttons[64];
   GamepadReading pad;
-  gWeb.cameraTurn = gWeb.mouse.take() | (readGamepad(1, &e, buttons, &pad) ? gamepadTurnBits(pad) : 0);
+  web().cameraTurn = web().mouse.take() | (readGamepad(1, &e, buttons, &pad) ? gamepadTurnBits(pad) : 0);
   return false;  // a page is never closed under the game; Escape is its way out
 }
 
 const KeyState& webKeys() {
-  return gWeb.keys.seen;
+  return web().keys.seen;
 }
 
 uint32_t webPadBits(int pad) {
   EmscriptenGamepadEvent e;
   bool buttons[64];
   GamepadReading reading;
-  const uint32_t touch = pad == 1 ? gWeb.touchBits : 0;
+  const uint32_t touch = pad == 1 ? web().touchBits : 0;
   return touch | (readGamepad(pad, &e, buttons, &reading) ? gamepadBits(reading) : 0);
 }
 
 uint32_t webCameraTurn() {
-  return gWeb.cameraTurn;
+  return web().cameraTurn;
 }
 
 FramePacer::Clock::time_point atMs(double ms) {
@@ -486,34 +482,34 @@ FramePacer::Clock::time_point atMs(double ms) {
 void showInCanvas() {
   int width = 0, height = 0;
   gfxDrawSize(&width, &height);
-  if (width > 0 && height > 0 && (width != gWeb.canvasWidth || height != gWeb.canvasHeight)) {
+  if (width > 0 && height > 0 && (width != web().canvasWidth || height != web().canvasHeight)) {
     emscripten_set_canvas_element_size(kCanvas, width, height);
-    gWeb.canvasWidth = width;
-    gWeb.canvasHeight = height;
+    web().canvasWidth = width;
+    web().canvasHeight = height;
   }
-  gfxShowBackBuffer(gWeb.canvasWidth, gWeb.canvasHeight);
+  gfxShowBackBuffer(web().canvasWidth, web().canvasHeight);
 }
 
 void webPresent() {
   // A step left undrawn to catch up with the clock leaves the last picture in the canvas.
   const bool drawn = !gfxFrameUndrawn();
-  ++gWeb.frames;
-  if (drawn) ++gWeb.pictures;
-  countFrame(gWeb.frames, gWeb.pictures, gWeb.frameTimeMs);
-  if (platformOptions().webOnPresent) platformOptions().webOnPresent(gWeb.frames);
+  ++web().frames;
+  if (drawn) ++web().pictures;
+  countFrame(web().frames, web().pictures, web().frameTimeMs);
+  if (platformOptions().webOnPresent) platformOptions().webOnPresent(web().frames);
   // What this frame saw pressed and already released is released for the next.
-  gWeb.keys.nextFrame();
+  web().keys.nextFrame();
   // The clock is the animation frames' time. A drawn picture goes to the browser first (one
   // animation frame), and the frame it comes back at is when the step ended; undrawn steps take
   // no time on that clock and follow each other at once until they have caught up with it.
   if (drawn) {
     showInCanvas();
-    gWeb.frameTimeMs = waitForAnimationFrame(0, 1);
+    web().frameTimeMs = waitForAnimationFrame(0, 1);
   }
-  const FramePacer::Next next = gWeb.pacer.decide(atMs(gWeb.frameTimeMs), drawn, {});
+  const FramePacer::Next next = web().pacer.decide(atMs(web().frameTimeMs), drawn, {});
   gfxSetFrameUndrawn(!next.draw);
   const double waitMs = std::chrono::duration<double, std::milli>(next.wait).count();
-  if (next.draw && waitMs > 2) gWeb.frameTimeMs = waitForAnimationFrame(gWeb.frameTimeMs + waitMs, 0);
+  if (next.draw && waitMs > 2) web().frameTimeMs = waitForAnimationFrame(web().frameTimeMs + waitMs, 0);
 }
 
 // What shows the picture: the canvas on the page, in device pixels (640 x 480 while it is not

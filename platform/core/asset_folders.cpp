@@ -12,21 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string>& foldersLogged() {
-  static std::set<std::string> logged;
-  return logged;
-}
-
-std::string& executableFolder() {
-  static std::string folder;
-  return folder;
-}
-
 // The folders after the working folder, in the order they are searched.
 std::vector<fs::path> otherFolders() {
   std::vector<fs::path> folders;
-  if (!executableFolder().empty()) {
-    fs::path exe = fs::path(executableFolder()).lexically_normal();
+  const std::string& executable = assetFolders().executable;
+  if (!executable.empty()) {
+    fs::path exe = fs::path(executable).lexically_normal();
     if (!exe.has_filename()) exe = exe.parent_path();  // a folder may end with a separator
     folders.push_back(exe);
     folders.push_back((exe / MIRAGE_DATA_FROM_BIN).lexically_normal());
@@ -40,7 +31,7 @@ bool isFile(const fs::path& p) {
 }
 
 void logFolderOnce(const std::string& folder) {
-  if (foldersLogged().insert(folder).second) logLine("assets: reading from %s", folder.c_str());
+  if (assetFolders().logged.insert(folder).second) logLine("assets: reading from %s", folder.c_str());
 }
 
 }  // namespace
@@ -84,8 +75,7 @@ bool assetsFromInstalledPrefix() {
 }
 
 void assetFoldersStart(const std::string& folder) {
-  executableFolder() = folder;
-  foldersLogged().clear();
+  assetFolders() = AssetFolders{folder, {}};
 }
 
 }  // namespace mirage

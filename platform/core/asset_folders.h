@@ -3,9 +3,17 @@
 // an installed game finds its files wherever the prefix was.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace mirage {
+
+// The search of a run: a member of the platform's state (device/platform_state.h).
+struct AssetFolders {
+  std::string executable;          // the executable's folder, as the device found it at libInit
+  std::set<std::string> logged;    // the folders already named in Log.txt
+};
+AssetFolders& assetFolders();
 
 // The path to open for an asset file name. A name found in no folder comes back as it is, and
 // `searched` (when given) then lists the folders looked in. The first file found in each

@@ -17,8 +17,11 @@
 
 namespace mirage {
 
+LogFile::~LogFile() {
+  if (file) std::fclose(file);
+}
+
 namespace {
-FILE* gLogFile = nullptr;
 
 #ifdef __EMSCRIPTEN__
 // In a web page Log.txt lives in the page's own memory file system, where no one reads it: each
@@ -29,9 +32,6 @@ EM_JS(void, echoToPage, (const char* line, bool failure), {
 #else
 void echoToPage(const char*, bool) {}
 #endif
-}  // namespace
-
-namespace {
 
 // The per-user state folder: $XDG_STATE_HOME/mirage, else ~/.local/state/mirage; on Windows
 // %LOCALAPPDATA%\mirage.
@@ -52,8 +52,9 @@ std::filesystem::path stateFolder() {
 
 void logOpen(const char* path) {
   logClose();
-  gLogFile = std::fopen(path, "w");
-  if (gLogFile) return;
+  FILE*& log = logFile().file;
+  log = std::fopen(path, "w");
+  if (log) return;
   const std::string reason = std::strerror(errno);
   // A folder we cannot write to (an installed game started in /) still keeps its log: in
   // the player's state folder, and the terminal says where.
@@ -62,8 +63,8 @@ void logOpen(const char* path) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path instead = folder / std::filesystem::path(path).filename();
-    gLogFile = std::fopen(instead.string().c_str(), "w");
-    if (gLogFile) {
+    log = std::fopen(instead.string().c_str(), "w");
+    if (log) {
       std::fprintf(stderr, "mirage: cannot write %s here (%s); the log is %s\n", path,
                    reason.c_str(), instead.string().c_str());
       return;
@@ -75,13 +76,14 @@ void logOpen(const char* path) {
 
 void logOpenInStateFolder() {
   logClose();
+  FILE*& log = logFile().file;
   const std::filesystem::path folder = stateFolder();
   if (!folder.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path path = folder / "Log.txt";
-    gLogFile = std::fopen(path.string().c_str(), "w");
-    if (gLogFile) {
+    log = std::fopen(path.string().c_str(), "w");
+    if (log) {
       std::fprintf(stderr, "mirage: the log is %s\n", path.string().c_str());
       return;
     }
@@ -90,8 +92,9 @@ void logOpenInStateFolder() {
 }
 
 void logClose() {
-  if (gLogFile) std::fclose(gLogFile);
-  gLogFile = nullptr;
+  FILE*& log = logFile().file;
+  if (log) std::fclose(log);
+  log = nullptr;
 }
 
 namespace {
@@ -102,7 +105,8 @@ void writeLine(const char* format, va_list args, bool alsoStderr) {
   std::vsnprintf(buffer, sizeof buffer, format, args);
   // A line may quote a file's own bytes (a bad token, a name): shown escaped, never raw.
   const std::string line = printable(buffer);
-  FILE* out = gLogFile ? gLogFile : stderr;
+  FILE* log = logFile().file;
+  FILE* out = log ? log : stderr;
   std::fprintf(out, "%s\n", line.c_str());
   std::fflush(out);
   if (alsoStderr && out != stderr) std::fprintf(stderr, "mirage: %s\n", line.c_str());

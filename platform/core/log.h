@@ -1,7 +1,20 @@
 // Log.txt: one line per event (start, renderer, failed loads with file and reason, shutdown).
 #pragma once
 
+#include <cstdio>
+
 namespace mirage {
+
+// Log.txt while it is open: a member of the platform's state (device/platform_state.h), so the
+// file is closed when the run's state goes even where no one called logClose.
+struct LogFile {
+  FILE* file = nullptr;  // null: lines go to stderr
+  LogFile() = default;
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+  ~LogFile();
+};
+LogFile& logFile();
 
 // Truncates (or creates) the log in the working folder, or, when that cannot be written, in
 // $XDG_STATE_HOME/mirage/ (~/.local/state/mirage/), saying so on stderr. Called by libInit.

@@ -46,15 +46,8 @@ constexpr SettingRule kSettingRules[] = {
     {"key.camera", Kind::KeyName, 0, 0},
 };
 
-struct Store {
-  bool changed = false;
-  bool writeFailed = false;  // said once in Log.txt
-  std::map<std::string, std::string> values;
-};
-
-Store& store() {
-  static Store s;
-  return s;
+SettingsStore& store() {
+  return settingsStore();
 }
 
 const SettingRule* settingRuleOf(const std::string& name) {
@@ -189,9 +182,7 @@ std::string settingsPath() {
 }
 
 void settingsClear() {
-  store().values.clear();
-  store().changed = false;
-  store().writeFailed = false;
+  store() = SettingsStore{};
 }
 
 void settingsLoad() {
@@ -255,7 +246,7 @@ bool settingStore(const char* name, const std::string& value) {
 }
 
 void settingsSave() {
-  Store& s = store();
+  SettingsStore& s = store();
   if (!platformOptions().useSettings || !s.changed) return;
   std::string text = "# mirage's settings, written by the game; see the README for the names\n";
   for (const SettingRule& setting : kSettingRules) {

@@ -5,9 +5,19 @@
 // left out; the file is written whole whenever a value changes.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace mirage {
+
+// The values kept for this run: a member of the platform's state (device/platform_state.h),
+// read from the file at libInit.
+struct SettingsStore {
+  bool changed = false;
+  bool writeFailed = false;  // said once in Log.txt
+  std::map<std::string, std::string> values;
+};
+SettingsStore& settingsStore();
 
 // Forgets every value and reads the file again, logging each line it leaves out; with
 // platformOptions().useSettings off (--no-settings) nothing is read or written and every

@@ -27,6 +27,18 @@ void platformStateEnd() {
   gState = nullptr;
 }
 
+LogFile& logFile() {
+  return platformState().log;
+}
+
+AssetFolders& assetFolders() {
+  return platformState().assets;
+}
+
+SettingsStore& settingsStore() {
+  return platformState().settings;
+}
+
 RandomState& randomState() {
   return platformState().random;
 }

@@ -15,8 +15,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/asset_folders.h"
 #include "platform/core/heap.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/settings.h"
 #include "platform/device/device.h"
 #include "platform/device/frame_pacer.h"
 #include "platform/device/input_map.h"
@@ -49,7 +52,8 @@ struct SystemState {
 };
 
 struct PlatformState {
-  // The images first: the record's members go in the reverse order, and an image that goes
+  LogFile log;  // first, so that it goes last: the other members' ends may still log
+  // The images next: the record's members go in the reverse order, and an image that goes
   // with the models or the renderer's font still asks the image state how to free its texture.
   ImageState images;
   ModelState models;
@@ -57,6 +61,8 @@ struct PlatformState {
   std::unique_ptr<DeviceState> backend;  // the open backend's record, made by its open
   RandomState random;
   HeapHandBack heap;
+  AssetFolders assets;
+  SettingsStore settings;
   KeyBindings keys;
   FramePacer scriptPacer;      // the script device's, when it is paced
   ScriptSurface scriptSurface;  // the script device's, open between its open and close

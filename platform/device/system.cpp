@@ -117,8 +117,7 @@ int libInit() {
   // Whatever the platform held before (a run ended, parts used without one) goes: this run
   // starts from a fresh record, and reports afresh.
   mirage::platformStateBegin();
-  mirage::lastRun().script = {};
-  mirage::lastRun().soundWritten = true;
+  mirage::lastRun() = {};
   mirage::assetFoldersStart(executableFolder());
   // The installed game keeps its log with the player's state, not in whatever folder it was
   // started from; a build or a folder of assets keeps it beside them.
@@ -184,12 +183,11 @@ int libEnd() {
   mirage::soundStop();
   mirage::gfxShutdown();
   device->close();
-  // Everything else the run held goes with it (the models, the images, the sounds: CPU side
-  // only now); the next libInit starts afresh.
-  mirage::platformStateEnd();
   mirage::recorderFinish();
   mirage::logLine("mirage: shutdown");
-  mirage::logClose();
+  // Everything else the run held goes with it (the models, the images, the sounds: CPU side
+  // only now; Log.txt's file last); the next libInit starts afresh.
+  mirage::platformStateEnd();
   return 0;
 }
 

@@ -132,6 +132,8 @@ struct PlatformOptions {
   std::optional<bool> muted;
   // The script device's sound goes to this WAV file when it is not empty.
   std::string soundFile;
+  // The file the next run's input is recorded into (recordInput); that start takes it.
+  std::string recordInput;
 };
 
 PlatformOptions& platformOptions();

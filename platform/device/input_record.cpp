@@ -3,32 +3,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/platform_options.h"
 
 namespace mirage {
 
 namespace {
 
-struct Recorder {
-  FILE* file = nullptr;
-  std::string path;
-  FrameInput pending;
-  int pendingCount = 0;
-  long long frames = 0;
-};
-
-Recorder& recorder() {
-  static Recorder r;
-  return r;
-}
-
-bool& lastRecordingFailed() {
-  static bool failed = false;
-  return failed;
-}
-
-void flushPending(Recorder& r) {
+void flushPending(InputRecorder& r) {
   if (r.pendingCount > 0) std::fputs(inputLine(r.pendingCount, r.pending).c_str(), r.file);
   r.pendingCount = 0;
 }
@@ -46,10 +30,8 @@ std::string inputLine(int count, const FrameInput& input) {
 }
 
 bool recorderOpen(const std::string& path, std::string* error) {
-  Recorder& r = recorder();
-  if (r.file) std::fclose(r.file);
-  r = Recorder{};
-  lastRecordingFailed() = false;
+  platformOptions().recordInput.clear();
+  lastRun().recordingFailed = false;
   // Only checked here: the file is replaced once the game has started, so a game that cannot
   // start leaves an earlier recording as it was.
   std::FILE* probe = std::fopen(path.c_str(), "r+b");
@@ -59,27 +41,29 @@ bool recorderOpen(const std::string& path, std::string* error) {
     if (error) *error = path + ": cannot write the recording (" + std::strerror(errno) + ")";
     return false;
   }
-  r.path = path;
+  platformOptions().recordInput = path;
   return true;
 }
 
 bool recorderFailed() {
-  return lastRecordingFailed();
+  return lastRun().recordingFailed;
 }
 
 bool recorderActive() {
-  return recorder().file != nullptr;
+  return inputRecorder().file != nullptr;
 }
 
 void recorderStart(uint32_t seed) {
-  Recorder& r = recorder();
+  InputRecorder& r = inputRecorder();
+  r = InputRecorder{};
+  r.path = std::exchange(platformOptions().recordInput, {});
   if (r.path.empty()) return;
   // Binary: the same bytes on every system (a replay input file, no \r\n on Windows).
   r.file = std::fopen(r.path.c_str(), "wb");
   if (!r.file) {
     logFailure("%s: cannot write the recording (%s)", r.path.c_str(), std::strerror(errno));
-    lastRecordingFailed() = true;
-    r = Recorder{};
+    lastRun().recordingFailed = true;
+    r = InputRecorder{};
     return;
   }
   std::fprintf(r.file, "# mirage: a game as played; mirage-replay --input FILE plays it again\n");
@@ -88,7 +72,7 @@ void recorderStart(uint32_t seed) {
 }
 
 void recorderFrame(const FrameInput& input) {
-  Recorder& r = recorder();
+  InputRecorder& r = inputRecorder();
   if (!r.file) return;
   ++r.frames;
   if (r.pendingCount > 0 && input == r.pending) {
@@ -101,16 +85,17 @@ void recorderFrame(const FrameInput& input) {
 }
 
 void recorderFinish() {
-  Recorder& r = recorder();
+  platformOptions().recordInput.clear();
+  InputRecorder& r = inputRecorder();
   if (!r.file) return;
   flushPending(r);
   std::fprintf(r.file, "# %lld frames\n", r.frames);
   const bool failed = std::ferror(r.file) != 0;
   if (std::fclose(r.file) != 0 || failed) {
     logFailure("%s: writing the recording failed", r.path.c_str());
-    lastRecordingFailed() = true;
+    lastRun().recordingFailed = true;
   }
-  r = Recorder{};
+  r = InputRecorder{};
 }
 
 }  // namespace mirage

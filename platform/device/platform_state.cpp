@@ -39,6 +39,10 @@ SettingsStore& settingsStore() {
   return platformState().settings;
 }
 
+InputRecorder& inputRecorder() {
+  return platformState().recorder;
+}
+
 RandomState& randomState() {
   return platformState().random;
 }

@@ -23,6 +23,7 @@
 #include "platform/device/device.h"
 #include "platform/device/frame_pacer.h"
 #include "platform/device/input_map.h"
+#include "platform/device/input_record.h"
 #include "platform/device/script/script_surface.h"
 #include "platform/gfx/draw_stats.h"
 #include "platform/gfx/gfx_state.h"
@@ -64,6 +65,7 @@ struct PlatformState {
   AssetFolders assets;
   SettingsStore settings;
   KeyBindings keys;
+  InputRecorder recorder;
   FramePacer scriptPacer;      // the script device's, when it is paced
   ScriptSurface scriptSurface;  // the script device's, open between its open and close
   Resolution resolution;        // the rule the frame is drawn by (device/resolution.h)

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/settings.h"
 #include "platform/device/input_map.h"
+#include "platform/device/input_record.h"
 #include "platform/device/platform_state.h"
 #include "platform/platform_tools.h"
 #include "work_folder.h"
@@ -29,11 +31,15 @@ TEST(PlatformState, ASecondStartKeepsTheChoicesAndNothingOfTheRunBefore) {
   mirage::platformOptions().seed = 5;
   mirage::platformOptions().rasterising = false;
 
+  // A recording is of the run it was asked for, not of the one after.
+  ASSERT_EQ(recordInput("input.txt"), 0);
   ASSERT_EQ(libInit(), 0);
+  ASSERT_TRUE(mirage::recorderActive());
   const std::vector<int> first = draws(10);
-  // What a run may leave behind: a key bound, the frame-rate line shown (F3 pressed), a step
-  // left undrawn, a sound loaded and playing.
+  // What a run may leave behind: a key bound, a setting changed, the frame-rate line shown
+  // (F3 pressed), a step left undrawn, a sound loaded and playing.
   mirage::bindKey(KeyH, KeyUp);
+  ASSERT_TRUE(mirage::settingStore("volume", "40"));
   mirage::scriptSetKey(KeyF3, true);
   ASSERT_EQ(pumpMessages(), 0);
   mirage::scriptSetKey(KeyF3, false);
@@ -48,8 +54,14 @@ TEST(PlatformState, ASecondStartKeepsTheChoicesAndNothingOfTheRunBefore) {
   ASSERT_GT(model, 0);
   ASSERT_GT(image, 0);
   ASSERT_EQ(libEnd(), 0);
+  const std::string recorded = folder.read("input.txt");
+  EXPECT_NE(recorded.find("# 1 frames"), std::string::npos) << recorded;
+  EXPECT_NE(folder.read("Log.txt").find("mirage: shutdown"), std::string::npos)
+      << "the run's Log.txt is written to its end before the record goes";
 
   ASSERT_EQ(libInit(), 0);
+  EXPECT_FALSE(mirage::recorderActive());
+  EXPECT_EQ(mirage::settingValue("volume"), nullptr) << "the last run's settings are gone";
   // The same files loaded again, into tables made afresh, get handles of their own: the last
   // run's handles are refused, not taken for this run's model and image.
   const int modelAgain = loadModel(asset("DxChara.x").c_str());
@@ -72,7 +84,9 @@ TEST(PlatformState, ASecondStartKeepsTheChoicesAndNothingOfTheRunBefore) {
   for (const mirage::Voice& v : mirage::platformState().sound.mixer.voices)
     EXPECT_FALSE(v.sound) << "no voice of the last run plays on";
   EXPECT_EQ(mirage::scriptCounts().pumps, 0);
+  ASSERT_EQ(pumpMessages(), 0);
   ASSERT_EQ(libEnd(), 0);
+  EXPECT_EQ(folder.read("input.txt"), recorded) << "the second run recorded nothing";
 
   mirage::platformOptions() = {};
   EXPECT_FALSE(mirage::scriptDeviceEnabled()) << "the next start would open the window";

@@ -90,6 +90,10 @@ struct DrawSavings {
   // does not compute one (the stage's: the light's half vector and a pow per pixel, for
   // nothing).
   bool matteWithoutHighlight = true;
+  // A material whose lit colour is 1 whatever the light (no diffuse colour, ambient and
+  // emissive light reaching 1: the sky) goes through a pixel shader that only samples its
+  // texture.
+  bool glowingWithoutLight = true;
   // A still model's opaque triangles are drawn in pieces, nearest first, so that the depth
   // test rejects what they hide before it is shaded (gfx/depth_order.h).
   bool nearestFirst = true;

@@ -25,6 +25,7 @@ struct GpuMesh {
   GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
   std::vector<GpuPart> parts;
   std::vector<uint32_t> indices;  // kept until the model's depth order is added to them
+  bool finiteColors = true;       // no vertex colour is infinite or NaN
 };
 
 // Where a piece of the depth order lies in its mesh's index buffer: its triangles in their own

@@ -3,6 +3,7 @@
 // A mesh is split into parts: one per material, and a skinned part further into pieces that
 // use at most kMaxBonesPerDraw bones each, every piece with its own bone palette.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -114,6 +115,8 @@ void buildSkinnedParts(const Mesh& mesh, int32_t material, const std::vector<uin
 
 GpuMesh uploadMesh(const Mesh& mesh) {
   GpuMesh gpu;
+  for (const Vertex& v : mesh.vertices)
+    for (float c : v.color) gpu.finiteColors = gpu.finiteColors && std::isfinite(c);
   std::vector<GpuVertex> vertices;
   std::vector<uint32_t> indices;
   // Triangles by material, skipping any with an index out of range.
@@ -288,6 +291,19 @@ bool materialHighlighted(const Material& m) {
   return !black || !(m.power <= 1e6f);
 }
 
+// Whether the lit colour of this material is exactly 1 in every channel wherever the light
+// comes from: the pixel shader's sum is diffuse x vertex colour x light x facing + ambient x
+// the light's ambient + emissive, capped at 1. With no diffuse colour the first term is 0 (the
+// vertex colours finite), and where the emissive light is 1 or more and the ambient not below
+// 0 the sum is at least 1 in any order of rounding; with no highlight on top, the pixel is the
+// texture's colour.
+bool materialGlows(const Material& m, bool lighting, bool finiteColors) {
+  if (!lighting || !finiteColors || materialHighlighted(m)) return false;
+  for (int c = 0; c < 3; ++c)
+    if (!(m.diffuse[c] == 0.0f && m.ambient[c] >= 0.0f && m.emissive[c] >= 1.0f)) return false;
+  return true;
+}
+
 // Binds the textures of one part: slot 0 is the material's texture (wrapping) unless user
 // shaders are drawing and a texture is bound there; bound slots use the stage's addressing.
 // Only the units the program samples are bound. True when slot 0 has a texture.
@@ -403,7 +419,11 @@ int drawModel(int model) {
     boundMesh = m;
     const bool frameKnown = mesh.frame >= 0 && static_cast<size_t>(mesh.frame) < worlds.size();
     const Mat4 meshWorld = frameKnown ? worlds[mesh.frame] : placement;
-    const Program& p = modelProgram(mesh.skinned(), materialHighlighted(mat));
+    const PixelKind kind = materialHighlighted(mat)                                ? PixelKind::Highlighted
+                           : materialGlows(mat, g.lighting, gpu.meshes[m].finiteColors) ? PixelKind::Glowing
+                                                                                         : PixelKind::Matte;
+    const Program& p = modelProgram(mesh.skinned(), kind);
+    counts.glowingParts += kind == PixelKind::Glowing && drawSavings().glowingWithoutLight;
     useProgram(p, sent);
     // The mesh's placement (or bone palette): again only when the program, the mesh or the
     // palette has changed since the last part, unless that saving is off.

@@ -29,11 +29,17 @@ struct UserShader {
   std::string body;  // the file's text, compiled again when a lost GL context comes back
 };
 
+// The builds of the platform's own model pixel shader: for a material without a highlight
+// (none computed), with one, and for a material whose lit colour is 1 whatever the light (its
+// texture alone).
+enum class PixelKind { Matte = 0, Highlighted = 1, Glowing = 2 };
+constexpr int kPixelKinds = 3;
+
 // The renderer's programs (a member of its state, gfx_state.h).
 struct Programs {
-  GLuint modelVertex[2] = {0, 0};  // [skinning]: without, with
-  GLuint modelPixel[2] = {0, 0};   // [highlight]: without, with
-  Program builtIn[2][2];           // the linked pairs, [skinning][highlight]
+  GLuint modelVertex[2] = {0, 0};              // [skinning]: without, with
+  GLuint modelPixel[kPixelKinds] = {0, 0, 0};  // by PixelKind
+  Program builtIn[2][kPixelKinds];             // the linked pairs, [skinning][PixelKind]
   Program triangles;
   // Linked pairs by (vertex shader, pixel shader) object; program 0 marks a pair that failed.
   std::map<std::pair<GLuint, GLuint>, Program> pairs;
@@ -53,8 +59,8 @@ bool programsRestore();
 // The program for drawing a mesh now: the platform's own pair, or, while user shaders are on,
 // the selected user stages with the platform's own shader standing in for a stage with none.
 // The platform's own vertex shader of an unskinned mesh is the one without the bone palette;
-// its own pixel shader of a material without a highlight is the one that computes none.
-const Program& modelProgram(bool skinned, bool highlight);
+// its own pixel shader is the build of `kind` (a saving switched off takes the fuller build).
+const Program& modelProgram(bool skinned, PixelKind kind);
 // Compiles the platform's prelude and the body as a shader of the stage; 0 with *error set when
 // it does not compile.
 GLuint compileWithPrelude(GLenum stage, const std::string& body, std::string* error);

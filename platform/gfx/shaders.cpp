@@ -81,10 +81,23 @@ void main() {
 }
 )";
 
-std::string modelPixelBody(bool highlight) {
+// The pixel shader of a material that glows: lit, it has no diffuse colour and its ambient and
+// emissive light reach 1 in every channel, so the lit colour above is min(... , 1.0) = 1.0
+// exactly wherever the light comes from, and the pixel is the texture's colour times 1 (the
+// sky). The same bytes without the normal, the light's sum or the material's colour per pixel.
+constexpr const char* kGlowingPixelMain = R"(
+void main() {
+  vec4 tex = uHasTexture == 1 ? texture(uTexture0, vTexCoord) : vec4(1.0);
+  fragColor = vec4(tex.rgb, uDiffuse.a * vColor.a * tex.a);
+}
+)";
+
+std::string modelPixelBody(PixelKind kind) {
+  const bool highlight = kind == PixelKind::Highlighted;
   return std::string("const bool kHighlight = ") + (highlight ? "true" : "false") + ";\n" +
          glsl::kPixelInputs + glsl::kMaterialUniforms + glsl::kLightUniforms +
-         glsl::kEyePositionUniform + glsl::kFirstTexture + glsl::kPixelOutput + kModelPixelMain;
+         glsl::kEyePositionUniform + glsl::kFirstTexture + glsl::kPixelOutput +
+         (kind == PixelKind::Glowing ? kGlowingPixelMain : kModelPixelMain);
 }
 
 // drawTriangles3D: world-space vertices with a packed colour (bytes blue, green, red, alpha).
@@ -273,7 +286,7 @@ int loadUserShader(const char* file, GLenum stage) {
   Programs& ps = programs();
   // Checked against the platform's full shaders: the skinning one and the one with the highlight.
   const GLuint vertex = stage == GL_VERTEX_SHADER ? shader : ps.modelVertex[1];
-  const GLuint pixel = stage == GL_VERTEX_SHADER ? ps.modelPixel[1] : shader;
+  const GLuint pixel = stage == GL_VERTEX_SHADER ? ps.modelPixel[int(PixelKind::Highlighted)] : shader;
   Program pair = link(vertex, pixel, &error);
   if (!pair.program) {
     logFailure("%s: the %s does not link with the platform's own %s: %s", file, what,
@@ -325,21 +338,22 @@ bool programsInit() {
       return false;
     }
   }
-  for (int highlight = 0; highlight < 2; ++highlight) {
-    ps.modelPixel[highlight] = compile(GL_FRAGMENT_SHADER, modelPixelBody(highlight == 1), &error);
-    if (!ps.modelPixel[highlight]) {
+  for (int kind = 0; kind < kPixelKinds; ++kind) {
+    ps.modelPixel[kind] = compile(GL_FRAGMENT_SHADER, modelPixelBody(PixelKind(kind)), &error);
+    if (!ps.modelPixel[kind]) {
       logLine("renderer: the model pixel shader does not compile: %s", error.c_str());
       return false;
     }
   }
   for (int skinned = 0; skinned < 2; ++skinned) {
-    for (int highlight = 0; highlight < 2; ++highlight) {
-      const GLuint vertex = ps.modelVertex[skinned], pixel = ps.modelPixel[highlight];
-      Program& p = ps.builtIn[skinned][highlight];
+    for (int kind = 0; kind < kPixelKinds; ++kind) {
+      const GLuint vertex = ps.modelVertex[skinned], pixel = ps.modelPixel[kind];
+      Program& p = ps.builtIn[skinned][kind];
       p = link(vertex, pixel, &error);
       if (!p.program) {
-        logLine("renderer: the model shaders (%s skinning, %s the highlight) do not link: %s",
-                skinned ? "with" : "without", highlight ? "with" : "without", error.c_str());
+        const char* kinds[kPixelKinds] = {"matte", "with the highlight", "glowing"};
+        logLine("renderer: the model shaders (%s skinning, %s) do not link: %s",
+                skinned ? "with" : "without", kinds[kind], error.c_str());
         return false;
       }
       ps.pairs[{vertex, pixel}] = p;
@@ -368,9 +382,12 @@ void releaseOwnPrograms(Programs& ps) {
   if (ps.triangles.program) glDeleteProgram(ps.triangles.program);
   for (int i = 0; i < 2; ++i) {
     if (ps.modelVertex[i]) glDeleteShader(ps.modelVertex[i]);
-    if (ps.modelPixel[i]) glDeleteShader(ps.modelPixel[i]);
-    ps.modelVertex[i] = ps.modelPixel[i] = 0;
-    ps.builtIn[i][0] = ps.builtIn[i][1] = Program{};
+    ps.modelVertex[i] = 0;
+    for (Program& p : ps.builtIn[i]) p = Program{};
+  }
+  for (GLuint& pixel : ps.modelPixel) {
+    if (pixel) glDeleteShader(pixel);
+    pixel = 0;
   }
   ps.triangles = Program{};
 }
@@ -405,12 +422,14 @@ bool programsRestore() {
   return ok;
 }
 
-const Program& modelProgram(bool skinned, bool highlight) {
+const Program& modelProgram(bool skinned, PixelKind kind) {
   Programs& ps = programs();
   const GfxState& g = gfx();
   // With a saving off, the shader that does the work the saving skips.
   const int skinning = skinned || !drawSavings().staticVertexShader ? 1 : 0;
-  const int lit = highlight || !drawSavings().matteWithoutHighlight ? 1 : 0;
+  if (kind == PixelKind::Glowing && !drawSavings().glowingWithoutLight) kind = PixelKind::Matte;
+  if (kind == PixelKind::Matte && !drawSavings().matteWithoutHighlight) kind = PixelKind::Highlighted;
+  const int lit = static_cast<int>(kind);
   const Program& own = ps.builtIn[skinning][lit];
   if (!g.userShaders) return own;
   const UserShader* vs = ps.vertexShaders.get(g.userVertexShader);

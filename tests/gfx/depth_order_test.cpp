@@ -61,8 +61,8 @@ TEST_F(DepthOrder, CoplanarAndTouchingPartsKeepTheModelsOrder) {
 
 // The game's frame, stage and all, from eyes all over the yard at the camera's reach: both
 // pictures byte for byte as the stage's own order draws them (every part of it sent, every
-// shadow polygon drawn whole), and the order, with its pieces out of view left out, and the
-// shadows' narrowing really used.
+// shadow polygon drawn whole, the sky through the full light), and the order, with its pieces
+// out of view left out, the shadows' narrowing and the sky's glowing shader really used.
 TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
   loadGameAssets();
   if (HasFatalFailure()) return;
@@ -73,6 +73,7 @@ TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
   auto drawFrame = [](bool nearestFirst) {
     mirage::drawSavings().nearestFirst = nearestFirst;
     mirage::drawSavings().trianglesWithinReach = nearestFirst;
+    mirage::drawSavings().glowingWithoutLight = nearestFirst;
     return drawGameFrame();
   };
 
@@ -87,6 +88,7 @@ TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
   int ordered = 0;
   const uint64_t leftOutBefore = mirage::drawCounts().piecesOutsideView;
   const uint64_t narrowedBefore = mirage::drawCounts().trianglesNarrowed;
+  const uint64_t glowingBefore = mirage::drawCounts().glowingParts;
   for (int view = 0; view < kViews; ++view) {
     const Vec3 feet{next(-7800, 7800), 0, next(-7800, 7800)};
     for (int i = 0; i <= WandererCount; ++i) {
@@ -114,6 +116,8 @@ TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
   EXPECT_GT(mirage::drawCounts().piecesOutsideView - leftOutBefore, 0u);
   // And the shadows' polygons were drawn only around their blobs.
   EXPECT_GT(mirage::drawCounts().trianglesNarrowed - narrowedBefore, 0u);
+  // And the sky was drawn by the glowing materials' shader.
+  EXPECT_GT(mirage::drawCounts().glowingParts - glowingBefore, 0u);
 }
 
 }  // namespace

@@ -250,7 +250,8 @@ std::string writeXModel(const std::string& name, const XModel& m) {
   for (const XQuad& q : m.quads) {
     x << "    Material {\n     " << q.color[0] << ";" << q.color[1] << ";" << q.color[2] << ";"
       << q.color[3] << ";;\n     " << q.power << ";\n     " << q.specular[0] << ";" << q.specular[1]
-      << ";" << q.specular[2] << ";;\n     0.0;0.0;0.0;;\n";
+      << ";" << q.specular[2] << ";;\n     " << q.emissive[0] << ";" << q.emissive[1] << ";"
+      << q.emissive[2] << ";;\n";
     if (!q.texture.empty()) x << "     TextureFilename { \"" << q.texture << "\"; }\n";
     x << "    }\n";
   }

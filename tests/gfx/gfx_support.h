@@ -108,6 +108,7 @@ struct XQuad {
   float u0 = 0, u1 = 1;                 // texture coordinates across the quad
   float power = 0;                      // highlight exponent
   float specular[3] = {0, 0, 0};        // highlight colour
+  float emissive[3] = {0, 0, 0};        // light of its own
 };
 
 struct XModel {

@@ -1,5 +1,9 @@
-// drawModel: depth, culling, lighting, highlights, frames, skinning past one bone palette,
+// drawModel: depth, culling, lighting, highlights, glowing materials, frames, skinning past one bone palette,
 // transparency order, texture wrapping, bad handles.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "gfx_support.h"
 #include "platform/gfx/draw_stats.h"
 
@@ -152,6 +156,62 @@ TEST_F(Models, HighlightOnlyWhereTheMaterialHasOne) {
     EXPECT_EQ(seen[0][q].r, seen[1][q].r);
     EXPECT_EQ(seen[0][q].g, seen[1][q].g);
     EXPECT_EQ(seen[0][q].b, seen[1][q].b);
+  }
+}
+
+// A material with no diffuse colour whose own light (emissive) reaches 1 in every channel is
+// lit to exactly 1 wherever the light falls, so it is drawn by the shader that samples its
+// texture alone: the same bytes as the full light's. Anything short of that keeps the full
+// shader.
+TEST_F(Models, OnlyMaterialsLitToWhiteWhateverTheLightGlow) {
+  std::vector<uint8_t> texels;
+  for (int i = 0; i < 16; ++i)
+    texels.insert(texels.end(), {static_cast<uint8_t>(17 * i), static_cast<uint8_t>(200 - 9 * i),
+                                 static_cast<uint8_t>((61 * i) % 256), 255});
+  writePng("glow.png", 4, 4, texels);
+  struct Case {
+    const char* name;
+    float diffuse, emissive[3];
+    float vertexColor[4];
+    bool lighting, glows;
+  };
+  const Case cases[] = {
+      {"sky", 0, {1, 1, 1}, {1, 1, 1, 1}, true, true},
+      {"brighter than white", 0, {1.5f, 1, 2}, {1, 1, 1, 1}, true, true},
+      {"vertex colours", 0, {1, 1, 1}, {0.3f, 0.6f, 0.9f, 0.5f}, true, true},
+      {"one channel short", 0, {1, 0.99f, 1}, {1, 1, 1, 1}, true, false},
+      {"darkened by its diffuse colour", -0.5f, {1, 1, 1}, {1, 1, 1, 1}, true, false},
+      {"unlit", 0, {1, 1, 1}, {1, 1, 1, 1}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float colour[4] = {c.diffuse, c.diffuse, c.diffuse, 1};
+    XModel m;
+    XQuad q = facingQuad(Vec3{0, 0, 0}, 200, colour);
+    q.texture = "glow.png";
+    std::copy(c.emissive, c.emissive + 3, q.emissive);
+    std::copy(c.vertexColor, c.vertexColor + 4, q.vertexColor);
+    m.quads.push_back(q);
+    const int model = loadXModel("glow" + std::to_string(&c - cases) + ".x", m);
+    setLighting(c.lighting ? 1 : 0);
+    Picture seen[2];
+    uint64_t glowing[2];
+    for (const bool saving : {true, false}) {
+      mirage::drawSavings().glowingWithoutLight = saving;
+      clearTarget(nullptr);
+      const uint64_t before = mirage::drawCounts().glowingParts;
+      ASSERT_EQ(drawModel(model), 0);
+      glowing[saving ? 0 : 1] = mirage::drawCounts().glowingParts - before;
+      seen[saving ? 0 : 1] = readTarget();
+    }
+    EXPECT_EQ(glowing[0], c.glows ? 1u : 0u);
+    EXPECT_EQ(glowing[1], 0u);
+    EXPECT_TRUE(seen[0].rgba == seen[1].rgba);
+    // Lit, the quad shows its texture; unlit, its colour (black), which the texture alone
+    // would not have given.
+    const int shown = findSpot(seen[0], [](Rgba p) { return p.r + p.g + p.b > 60; }).count;
+    if (c.lighting) EXPECT_GT(shown, 10000);
+    else EXPECT_EQ(shown, 0);
   }
 }
 

@@ -34,7 +34,12 @@
 // FrameParts/after-single: the parts of Frame/after's frame drawn without multisampling, as
 // the game draws at 640 x 480 on a software renderer. Each part also has its processor time
 // (camo_cpu_ms, ...: the whole process, the rasteriser's threads included), which a shared
-// machine's waits for a core do not swell as they swell the wall time.
+// machine's waits for a core do not swell as they swell the wall time, and the drawing
+// thread's share of it (camo_main_cpu_ms, ...: vertex shading, clipping, triangle setup and
+// binning; the rest is the rasteriser's threads covering, depth testing and shading pixels).
+// FrameParts/after-single-sky: the same, the camera looking up past the walls so that about
+// half of both pictures is sky; -sky-full-light draws the sky through the full light, as
+// before the glowing materials' shader.
 //
 // FrameAtSize/<W>x<H>: the frame of Frame/after drawn at 640 x 480, 1280 x 960 and 1920 x 1440
 // (the back buffer and every screen at that scale, multisampled as the game draws them), and
@@ -55,6 +60,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <new>
 #include <string>
@@ -114,6 +120,7 @@ void SetMode(Mode mode) {
   savings.nearestFirst = now;
   savings.piecesInViewOnly = now;
   savings.trianglesWithinReach = now;
+  savings.glowingWithoutLight = now;
   mirage::FrameWait wait = mirage::FrameWait::PreviousFrame;
   if (mode == Mode::Before) wait = mirage::FrameWait::Never;
   if (mode == Mode::BeforeFinish || mode == Mode::AfterFinish) wait = mirage::FrameWait::ThisFrame;
@@ -177,6 +184,15 @@ double ProcessorMs() {
   getrusage(RUSAGE_SELF, &usage);
   return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Processor time of the calling thread alone, in ms: in a part, the driver's work on the
+// drawing thread (vertex shading, clipping, triangle setup and binning), against the whole
+// process's, which adds the rasteriser's threads (covering, depth, pixel shading).
+double ThreadProcessorMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 struct Totals {
@@ -312,20 +328,31 @@ void BM_FrameAtSize(benchmark::State& state, DrawnSize size) {
 constexpr DrawnSize kSizes[] = {{640, 480, true}, {1280, 960, true}, {1920, 1440, true},
                                 {640, 480, false}};
 
-void BM_FrameParts(benchmark::State& state, Mode mode, bool multisampled) {
+// The view of FrameParts: the yard's floor and walls, or up past the walls into the sky, with
+// the sky's glowing shader or through the full light as before.
+enum class View { Yard, Sky, SkyFullLight };
+
+void BM_FrameParts(benchmark::State& state, Mode mode, bool multisampled, View view = View::Yard) {
   mirage::platformOptions().multisampling = multisampled;
   if (!Ready(state)) return;
+  if (view != View::Yard) {
+    gGame.camTarget = Vec3{0, 1400, 0};
+    gGame.camEye = Vec3{0, 200, -1200};
+  }
   SettleInto(mode);
+  if (view == View::SkyFullLight) mirage::drawSavings().glowingWithoutLight = false;
   using Clock = std::chrono::steady_clock;
   double parts[5] = {0, 0, 0, 0, 0};
   double partsCpu[5] = {0, 0, 0, 0, 0};
+  double partsMain[5] = {0, 0, 0, 0, 0};
   const Totals from = Now();
   for (auto _ : state) {
     Clock::time_point t[6];
-    double cpu[6];
+    double cpu[6], main[6];
     auto mark = [&](int k) {
       t[k] = Clock::now();
       cpu[k] = ProcessorMs();
+      main[k] = ThreadProcessorMs();
     };
     mark(0);
     clearTarget(nullptr);  // the frame loop's clear of the back buffer
@@ -346,17 +373,19 @@ void BM_FrameParts(benchmark::State& state, Mode mode, bool multisampled) {
     for (int k = 0; k < 5; ++k) {
       parts[k] += std::chrono::duration<double, std::milli>(t[k + 1] - t[k]).count();
       partsCpu[k] += cpu[k + 1] - cpu[k];
+      partsMain[k] += main[k + 1] - main[k];
     }
   }
   const double frames = static_cast<double>(state.iterations());
   const Totals to = Now();
-  // Each part's wall time, and its processor time (the rasteriser's threads included), which
-  // a shared machine's waits for a core do not swell.
+  // Each part's wall time, its processor time (the rasteriser's threads included), which a
+  // shared machine's waits for a core do not swell, and the drawing thread's share of that.
   std::map<std::string, double> figures;
   const char* names[5] = {"camo", "stage", "chars", "shadows", "present"};
   for (int k = 0; k < 5; ++k) {
     figures[std::string(names[k]) + "_ms"] = parts[k] / frames;
     figures[std::string(names[k]) + "_cpu_ms"] = partsCpu[k] / frames;
+    figures[std::string(names[k]) + "_main_cpu_ms"] = partsMain[k] / frames;
   }
   // The shader runs of each part, in one more frame.
   ShaderRuns("camo", [] {
@@ -367,8 +396,9 @@ void BM_FrameParts(benchmark::State& state, Mode mode, bool multisampled) {
   ShaderRuns("chars", DrawCharacters, &figures);
   ShaderRuns("shadows", DrawShadows, &figures);
   present();
-  Report(state, std::string("FrameParts/") + ModeName(mode) + (multisampled ? "" : "-single"), from, to,
-         figures);
+  const char* viewName = view == View::Sky ? "-sky" : view == View::SkyFullLight ? "-sky-full-light" : "";
+  Report(state, std::string("FrameParts/") + ModeName(mode) + (multisampled ? "" : "-single") + viewName,
+         from, to, figures);
 }
 
 double Median(std::vector<double> v) {
@@ -554,6 +584,10 @@ int main(int argc, char** argv) {
   }
   add(std::string("FrameParts/") + ModeName(Mode::After) + "-single", false,
       [](benchmark::State& state) { BM_FrameParts(state, Mode::After, false); });
+  add(std::string("FrameParts/") + ModeName(Mode::After) + "-single-sky", false,
+      [](benchmark::State& state) { BM_FrameParts(state, Mode::After, false, View::Sky); });
+  add(std::string("FrameParts/") + ModeName(Mode::After) + "-single-sky-full-light", false,
+      [](benchmark::State& state) { BM_FrameParts(state, Mode::After, false, View::SkyFullLight); });
   for (const DrawnSize& size : kSizes)
     add("FrameAtSize/" + SizeName(size), false, [size](benchmark::State& state) { BM_FrameAtSize(state, size); });
   int count = static_cast<int>(args.size());

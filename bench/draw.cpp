@@ -5,9 +5,10 @@
 //
 //   before            every renderer saving off (the skinning shader for the stage, the
 //                     highlight computed for matte materials, every texture unit bound, the
-//                     bone palette sent per mesh part), glibc's own heap settings (the top of
-//                     the heap handed back and faulted in again every frame), and present not
-//                     waiting for the frame (the offscreen swap's own way)
+//                     bone palette sent per mesh part, the whole camouflage picture drawn),
+//                     glibc's own heap settings (the top of the heap handed back and faulted
+//                     in again every frame), and present not waiting for the frame (the
+//                     offscreen swap's own way)
 //   before-finish     the same, but each frame finished before the next (glFinish), as this
 //                     benchmark measured the frame before
 //   after-glibc-heap  the renderer's savings and present's wait, with glibc's own heap
@@ -121,6 +122,7 @@ void SetMode(Mode mode) {
   savings.piecesInViewOnly = now;
   savings.trianglesWithinReach = now;
   savings.glowingWithoutLight = now;
+  savings.modelsWithinArea = now;
   mirage::FrameWait wait = mirage::FrameWait::PreviousFrame;
   if (mode == Mode::Before) wait = mirage::FrameWait::Never;
   if (mode == Mode::BeforeFinish || mode == Mode::AfterFinish) wait = mirage::FrameWait::ThisFrame;

@@ -252,6 +252,15 @@ int setDrawTarget(int target);  // screen handle or -2; resets camera, projectio
 int setCamera(Vec3 eye, Vec3 target);  // left-handed look-at, up +Y
 int setCameraAspect(float aspect);     // horizontal aspect factor until the next setDrawTarget
 int drawModel(int model);
+// The rectangle of the selected target (its pixels from the top left, as clearTarget takes
+// them) holding every pixel the model covers at its pose with the current camera, all of its
+// vertices placed as the platform's vertex shader places them: 0, or 1 with the whole target
+// when part of the model is too near the eye's plane (or behind it) to say; -1 for a bad
+// handle. A model without vertices covers an empty rectangle.
+int modelViewArea(int model, TargetRect* area);
+// Until the next setDrawTarget the caller uses only this rectangle of what drawModel draws
+// (null: all of it); the renderer may leave the rest of the target undrawn.
+int setModelDrawArea(const TargetRect* area);
 int modelUserShaders(int on);
 int loadVertexShader(const char* file);
 int loadPixelShader(const char* file);

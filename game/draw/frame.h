@@ -4,6 +4,10 @@
 #include "game/actor/actor.h"
 
 constexpr float CamoAspect = 0.75f;
+// How far across the camouflage picture the characters' pixel shader reads away from the
+// pixel it shades, as a fraction of the picture's width and height: it bends its point by the
+// view normal's x and y (at most 1) times this.
+constexpr float CamoRefraction = 0.035f;
 
 // The four passes, always in this order.
 void DrawFrame();

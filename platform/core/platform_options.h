@@ -102,6 +102,9 @@ struct DrawSavings {
   // Blended textured triangles (the blob shadows) are drawn only within the pixels where they
   // can meet a texel with alpha (gfx/texel_reach.h).
   bool trianglesWithinReach = true;
+  // A model is drawn only within the rectangle of the target the caller says it uses
+  // (setModelDrawArea: the stage in the camouflage picture, around the characters).
+  bool modelsWithinArea = true;
 };
 
 struct PlatformOptions {

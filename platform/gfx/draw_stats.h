@@ -22,6 +22,7 @@ struct DrawCounts {
   uint64_t trianglesNarrowed = 0;  // drawTriangles3D calls drawn only where their texels have alpha
   uint64_t trianglesLeftOut = 0;   // and those whose triangles meet no such texel at all
   uint64_t glowingParts = 0;       // model parts drawn by the pixel shader of glowing materials
+  uint64_t modelDrawsWithinArea = 0;  // model draws limited to the rectangle the caller uses
 };
 
 // Running totals of this run (a member of the platform's state: from libInit, or from first use

@@ -86,6 +86,11 @@ struct GfxState {
   int targetPixelWidth = 0;
   int targetPixelHeight = 0;
 
+  // The rectangle of the target (in its pixels as the game knows them) that the caller uses of
+  // what drawModel draws, until the next setDrawTarget (setModelDrawArea); unset, all of it.
+  bool modelAreaSet = false;
+  TargetRect modelArea{0, 0, 0, 0};
+
   float aspect = 1.0f;
   Mat4 view = MatIdentity();
   Mat4 projection = MatIdentity();  // GL clip space, row vectors

@@ -14,6 +14,7 @@
 #include "platform/gfx/draw_stats.h"
 #include "platform/gfx/gfx_state.h"
 #include "platform/gfx/gpu_model.h"
+#include "platform/gfx/model_area.h"
 #include "platform/gfx/programs.h"
 #include "platform/gfx/view_cull.h"
 #include "platform/model/model_data.h"
@@ -486,6 +487,14 @@ int drawModel(int model) {
                                   &gfx().kept.planning, &plan);
   }
   if (nearestFirst) ++counts.nearestFirstDraws;
+  // Only the rectangle the caller uses is drawn: the rasteriser then covers and shades no
+  // pixel outside it, and the pieces wholly outside it are not sent.
+  const ModelArea area = modelAreaInUse();
+  if (area.limited) {
+    ++counts.modelDrawsWithinArea;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.scissor[0], area.scissor[1], area.scissor[2], area.scissor[3]);
+  }
   for (int pass = 0; pass < 2; ++pass) {
     const bool transparentPass = pass == 1;
     if (transparentPass || faded)
@@ -495,7 +504,7 @@ int drawModel(int model) {
     if (!transparentPass && nearestFirst) {
       // A piece out of view gives no sample, so leaving it out changes nothing for the rest.
       const bool inViewOnly = drawSavings().piecesInViewOnly;
-      const Mat4 toClip = MatMultiply(MatMultiply(placement, g.view), g.projection);
+      const Mat4 toClip = MatMultiply(MatMultiply(MatMultiply(placement, g.view), g.projection), area.toArea);
       const GpuPart* prepared = nullptr;
       for (const PlannedDraw& d : plan) {
         const OrderPiece& piece = gpu.order.pieces[d.piece];
@@ -523,6 +532,7 @@ int drawModel(int model) {
     }
   }
   if (!faded) setTargetDepthCleared(false);
+  if (area.limited) glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -53,6 +53,7 @@ Mat4 lookAtLeftHanded(Vec3 eye, Vec3 target) {
 void resetViewForTarget() {
   GfxState& g = gfx();
   g.aspect = 1.0f;
+  g.modelAreaSet = false;
   g.projection = perspectiveForTarget(g.targetWidth, g.targetHeight, g.aspect);
   // Default camera: back along -Z at the distance where the target's pixels are world units.
   const float d = static_cast<float>(g.targetHeight / 2) / kTanHalfField;

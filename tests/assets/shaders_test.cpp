@@ -5,10 +5,12 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "asset_support.h"
+#include "game/draw/frame.h"
 #include "platform/platform_tools.h"
 #include "support/files.h"
 #include "support/gl_context.h"
@@ -189,5 +191,26 @@ INSTANTIATE_TEST_SUITE_P(Contexts, CamouflageShaders, ::testing::Values(false, t
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "OpenGlEs30" : "DesktopGl33";
                          });
+
+// The game draws the camouflage picture only within CamoRefraction of the characters' pixels:
+// the pixel shader reads the picture once, at its own point bent by the view normal times a
+// constant no larger than that.
+TEST(CamouflagePixelShader, ReadsThePictureNoFartherThanTheGameDrawsIt) {
+  const std::string body =
+      testsupport::readFile(assets_test::assetPath("SkinMesh4_OpticalCamouflagePS.pso"));
+  ASSERT_FALSE(body.empty());
+  const std::string name = "const float kRefraction = ";
+  const size_t at = body.find(name);
+  ASSERT_NE(at, std::string::npos);
+  const float refraction = std::strtof(body.c_str() + at + name.size(), nullptr);
+  EXPECT_GT(refraction, 0.0f);
+  EXPECT_LE(refraction, CamoRefraction);
+  size_t reads = 0;
+  for (size_t p = body.find("texture("); p != std::string::npos; p = body.find("texture(", p + 1)) ++reads;
+  EXPECT_EQ(reads, 1u);
+  EXPECT_NE(body.find("vec2 bent = screen - viewNormal.xy * kRefraction;"), std::string::npos);
+  EXPECT_NE(body.find("vec3 viewNormal = normalize(vViewNormal);"), std::string::npos);
+  EXPECT_NE(body.find("texture(uTexture0, bent)"), std::string::npos);
+}
 
 }  // namespace

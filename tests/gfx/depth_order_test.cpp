@@ -70,6 +70,8 @@ TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
   for (int i = 0; i < WandererCount; ++i) actors[1 + i] = &gGame.wanderers[i].actor;
 
   // The shadows, blended over the stage the order drew, with and without their own saving.
+  // The whole camouflage picture drawn, so that all of it is compared.
+  mirage::drawSavings().modelsWithinArea = false;
   auto drawFrame = [](bool nearestFirst) {
     mirage::drawSavings().nearestFirst = nearestFirst;
     mirage::drawSavings().trianglesWithinReach = nearestFirst;

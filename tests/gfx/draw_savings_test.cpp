@@ -18,6 +18,8 @@ namespace {
 
 void setSavings(bool on) {
   mirage::drawSavings() = mirage::DrawSavings{on, on, on, on};
+  // The whole camouflage picture drawn, so that all of it is compared.
+  mirage::drawSavings().modelsWithinArea = false;
 }
 
 mirage::DrawCounts countsSince(const mirage::DrawCounts& from) {

@@ -7,6 +7,7 @@
 #include "game/control/wanderers.h"
 #include "game/game.h"
 #include "gfx_support.h"
+#include "platform/gfx/draw_stats.h"
 #include "platform/gfx/gfx.h"
 
 namespace gfxtest {
@@ -34,6 +35,9 @@ class Frame : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
+    // These frames have no characters, so none reads the camouflage picture; the tests look
+    // at all of it.
+    mirage::drawSavings().modelsWithinArea = false;
     gGame.camoScreen = createScreen(512, 512, 0);
     ASSERT_GT(gGame.camoScreen, 0);
     gGame.camoVertexShader = gGame.camoPixelShader = -1;

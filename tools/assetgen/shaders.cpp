@@ -30,7 +30,9 @@ void main() {
 
 // Shows the stage picture behind the character, displaced by the view-space normal as if
 // seen through a lens of the character's shape, with a faint cool rim where the surface turns
-// away from the eye so the outline shimmers.
+// away from the eye so the outline shimmers. The game draws the stage picture only as far
+// around the characters as kRefraction bends (CamoRefraction in game/draw/frame.h): a larger
+// bend here needs a larger one there.
 std::string camouflagePixelShader() {
   return std::string(
              "// Camouflage pixel shader: refraction of the stage picture in texture slot 0.\n") +

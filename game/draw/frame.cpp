@@ -43,12 +43,15 @@ TargetRect CamoAreaRead() {
 void DrawCamoPicture() {
   // The stage alone, seen as on screen (same horizontal and vertical scale, so the square
   // picture lines up with the back buffer point for point), drawn only where it is read.
-  setDrawTarget(gGame.camoScreen);
+  const bool camoScreen = setDrawTarget(gGame.camoScreen) == 0;
   clearTarget(nullptr);
   setCamera(gGame.camEye, gGame.camTarget);
   setCameraAspect(CamoAspect);
-  const TargetRect read = CamoAreaRead();
-  setModelDrawArea(&read);
+  // Without its screen the picture falls through to the back buffer, drawn whole as ever.
+  if (camoScreen) {
+    const TargetRect read = CamoAreaRead();
+    setModelDrawArea(&read);
+  }
   drawModel(gGame.stageModel);
 }
 

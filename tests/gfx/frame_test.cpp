@@ -133,6 +133,8 @@ TEST_F(Frame, WithoutTheCamoScreenTheStageIsDrawnTwiceOnScreen) {
   // belongs; the centre marker stays at the centre.
   loadMarkerStage();
   gGame.camoScreen = -1;
+  // Drawn whole even though no character reads it: it is not the camouflage screen.
+  mirage::drawSavings().modelsWithinArea = true;
   DrawFrame();
   const Picture screen = readTarget();
   auto greenIn = [&](double from, double to) {

@@ -52,8 +52,9 @@ bool addPoint(const float world[4], const Mat4& toClip, float width, float heigh
 bool modelPixelBox(const ModelInstance& instance, const Mat4& toClip, float width, float height,
                    PixelBox* box) {
   const ModelData& data = *instance.data;
-  static std::vector<Mat4> worlds;
-  static std::vector<Mat4> palette;
+  // The renderer's kept lists: filled afresh here as a draw fills them.
+  std::vector<Mat4>& worlds = gfx().kept.frameWorlds;
+  std::vector<Mat4>& palette = gfx().kept.palette;
   modelFrameWorlds(instance, worlds);
   const Mat4 placement = modelPlacement(instance);
   for (const Mesh& mesh : data.meshes) {

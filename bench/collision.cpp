@@ -404,6 +404,16 @@ std::unique_ptr<Stage> oneTileOf(const Stage& big, const Stage& small, int check
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --stage-only: the game's stage alone, without the tiled stages (whose setup and checks
+  // take most of a run), for quick comparisons of the stage's figures.
+  bool stageOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) != "--stage-only") continue;
+    stageOnly = true;
+    for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+    --argc;
+    break;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
@@ -426,14 +436,17 @@ int main(int argc, char** argv) {
 
   std::vector<std::unique_ptr<Stage>> stages;
   stages.push_back(makeStage("stage", base, 32, 8, 32, 4096, 4096));
-  stages.push_back(
-      makeStage("100k", tiled(base, 5, pitchX, pitchZ), 33 * 5 - 1, 8, 33 * 5 - 1, 4096, 256));
-  stages.push_back(
-      makeStage("1m", tiled(base, 16, pitchX, pitchZ), 33 * 16 - 1, 8, 33 * 16 - 1, 4096, 32));
-  stages.push_back(oneTileOf(*stages[2], *stages[0], 32));
+  if (!stageOnly) {
+    stages.push_back(
+        makeStage("100k", tiled(base, 5, pitchX, pitchZ), 33 * 5 - 1, 8, 33 * 5 - 1, 4096, 256));
+    stages.push_back(
+        makeStage("1m", tiled(base, 16, pitchX, pitchZ), 33 * 16 - 1, 8, 33 * 16 - 1, 4096, 32));
+    stages.push_back(oneTileOf(*stages[2], *stages[0], 32));
+  }
   Stage* stage = stages[0].get();
   // Bullet over the stage and its two tilings (the one-tile case shares the 1m data).
-  const std::vector<Stage*> bulletStages = {stages[0].get(), stages[1].get(), stages[2].get()};
+  std::vector<Stage*> bulletStages = {stages[0].get()};
+  if (!stageOnly) bulletStages.insert(bulletStages.end(), {stages[1].get(), stages[2].get()});
 #ifdef MIRAGE_HAVE_BULLET
   for (Stage* s : bulletStages) {
     buildBullet(*s);

@@ -125,6 +125,8 @@ struct CollisionData {
   mutable LargeArray<uint32_t> mark;
   // The candidates of a few rows of cells along x: room for the two longest rows.
   mutable std::vector<uint32_t> keepScratch;
+  // The items of the kept candidates, beside their entries (same room).
+  mutable std::vector<uint32_t> itemScratch;
   // Words, not bytes, so that one vector step of four floats fills one vector of answers;
   // one run of the longest row, read in whole groups.
   mutable std::vector<uint32_t> rejectScratch;

@@ -272,6 +272,7 @@ void laySlots(CollisionData& data, const std::vector<CellItem>& entry) {
     longestRow = std::max(longestRow, data.slotStart[row + rowSlots] - data.slotStart[row]);
   }
   data.keepScratch.resize(2 * size_t(longestRow));
+  data.itemScratch.resize(data.keepScratch.size());
   // A run that starts inside a group reaches into one group more.
   data.rejectScratch.resize(wholeRejectGroups(longestRow) + kRejectGroup);
 }

@@ -43,14 +43,18 @@ using Int4 = int32_t __attribute__((vector_size(16)));
 // runs, one per cell). Longer lists, from huge queries, are sorted.
 constexpr size_t kCountedOrder = 64;
 
-// place[i] = how many of the distinct keys[0 .. n) are below keys[i] (n at most kCountedOrder).
+// place[i] = how many of the distinct keys[0 .. n) are below keys[i] (n from 1 to
+// kCountedOrder).
 void placesInOrder(const int32_t* keys, size_t n, uint32_t* place) {
-  Int4 below[kCountedOrder / 4] = {};
+  Int4 below[kCountedOrder / 4];
   Int4 lanes[kCountedOrder / 4];
   const size_t vectors = (n + 3) / 4;
   std::memcpy(lanes, keys, n * sizeof(int32_t));
   for (size_t i = n; i < vectors * 4; ++i) lanes[i / 4][i % 4] = std::numeric_limits<int32_t>::max();
-  for (size_t j = 0; j < n; ++j) {
+  // The first key starts the counts (n is at least 1), so they need no clearing first.
+  const Int4 first = {keys[0], keys[0], keys[0], keys[0]};
+  for (size_t v = 0; v < vectors; ++v) below[v] = first < lanes[v];
+  for (size_t j = 1; j < n; ++j) {
     const Int4 key = {keys[j], keys[j], keys[j], keys[j]};
     for (size_t v = 0; v < vectors; ++v) below[v] += key < lanes[v];  // -1 where key j is below
   }
@@ -161,26 +165,29 @@ size_t gatherRun(const CollisionData& data, size_t begin, size_t end, const Test
 template <typename Tests>
 void testCandidates(const CollisionData& data, size_t passed, int frame, const Tests& tests) {
   uint32_t* keep = data.keepScratch.data();
+  uint32_t* items = data.itemScratch.data();
   uint32_t* mark = data.mark.data();
   for (size_t k = 0; k < passed; ++k) {
     const uint32_t t = data.items.item(keep[k]);
+    items[k] = t;
     __builtin_prefetch(&mark[t]);
     tests.fetchSoon(t);
   }
   const uint32_t stamp = data.stamp;
   size_t kept = 0;
   for (size_t k = 0; k < passed; ++k) {
-    const uint32_t t = data.items.item(keep[k]);
+    const uint32_t t = items[k];
     const bool fresh = mark[t] != stamp;
     mark[t] = stamp;
     keep[kept] = keep[k];
+    items[kept] = t;
     kept += size_t(fresh);
   }
 
   Vec3 contact{0, 0, 0};
   for (size_t k = 0; k < kept; ++k) {
     const size_t i = keep[k];
-    const uint32_t t = data.items.item(i);
+    const uint32_t t = items[k];
     const PolyHit& record = data.records[t];
     if (frame >= 0 && record.frameNo != frame) continue;
     if (!tests.refine(data.items, i, t)) continue;
@@ -211,6 +218,11 @@ Float4 larger4(Float4 a, Float4 b) {
   return a > b ? a : b;
 }
 
+// The smaller of a and b, lane by lane.
+Float4 smaller4(Float4 a, Float4 b) {
+  return a < b ? a : b;
+}
+
 // |v| lane by lane (the sign bit cleared).
 Float4 magnitude4(Float4 v) {
   const Mask4 noSign = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
@@ -239,7 +251,8 @@ struct SphereTests {
     reachSqF = reachF * reachF;
   }
 
-  void reject(const CellLists& l, size_t first, size_t end, uint32_t* __restrict out) const {
+  [[gnu::always_inline]] void reject(const CellLists& l, size_t first, size_t end,
+                                     uint32_t* __restrict out) const {
     const Float4 x = splat4(cx), y = splat4(cy), z = splat4(cz);
     const Float4 reach = splat4(reachF), reachSq = splat4(reachSqF);
     rejectGroups(l, first, end, out, [&](const CellGroup& e) {
@@ -266,39 +279,62 @@ struct SphereTests {
 };
 
 // The capsule's tests: the capsule must not lie wholly beyond one side of the triangle's
-// plane, and the triangle's box must overlap the capsule's (in floats); then, in doubles, the
-// segment must pass within reach of the box and not lie wholly beyond one of the triangle's
-// sides; then the exact distance, at most the radius.
+// plane, and the segment must pass within reach of the triangle's box (both in floats, with
+// room for their rounding); then, in doubles, the segment within reach of the box again and
+// not wholly beyond one of the triangle's sides; then the exact distance, at most the radius.
 struct CapsuleTests {
-  CapsuleTests(const CollisionData& d, Vec3 a, Vec3 b, double r, double reach, DVec3 lo, DVec3 hi)
+  CapsuleTests(const CollisionData& d, Vec3 a, Vec3 b, double r, double reach)
       : data(d), p(toDouble(a)), q(toDouble(b)), r(r), reach(reach), boxCull(p, q, reach),
         ax(a.x), ay(a.y), az(a.z), bx(b.x), by(b.y), bz(b.z) {
-    const float slackF = floatSlack(d, p, q, r);
-    reachF = float(reach) + slackF;
-    qloX = float(lo.x) - slackF;
-    qloY = float(lo.y) - slackF;
-    qloZ = float(lo.z) - slackF;
-    qhiX = float(hi.x) + slackF;
-    qhiY = float(hi.y) + slackF;
-    qhiZ = float(hi.z) + slackF;
+    reachF = float(reach) + floatSlack(d, p, q, r);
+    const float start[3] = {a.x, a.y, a.z};
+    const float along[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    for (int k = 0; k < 3; ++k) {
+      // A step too small to matter along an axis gets a large finite inverse instead of an
+      // infinite one, so no product below is 0 x infinity: the slab then only asks whether
+      // the start lies within it.
+      slabInv[k] = std::fabs(along[k]) < 1e-30f ? 1e30f : 1 / along[k];
+      slabLoStart[k] = start[k] + reachF;
+      slabHiStart[k] = start[k] - reachF;
+      // Coordinates near the float range's end would bring infinities into the differences:
+      // there the slabs are left to the test in doubles (every box enters at 0 and leaves at
+      // 0, so none is rejected).
+      if (!std::isfinite(along[k]) || !std::isfinite(slabLoStart[k]) ||
+          !std::isfinite(slabHiStart[k])) {
+        for (int j = 0; j < 3; ++j) slabInv[j] = slabLoStart[j] = slabHiStart[j] = 0;
+        break;
+      }
+    }
   }
 
-  void reject(const CellLists& l, size_t first, size_t end, uint32_t* __restrict out) const {
+  [[gnu::always_inline]] void reject(const CellLists& l, size_t first, size_t end,
+                                     uint32_t* __restrict out) const {
     const Float4 pa[3] = {splat4(ax), splat4(ay), splat4(az)};
     const Float4 pb[3] = {splat4(bx), splat4(by), splat4(bz)};
     const Float4 reach = splat4(reachF);
-    const Float4 lo[3] = {splat4(qloX), splat4(qloY), splat4(qloZ)};
-    const Float4 hi[3] = {splat4(qhiX), splat4(qhiY), splat4(qhiZ)};
+    const Float4 inv[3] = {splat4(slabInv[0]), splat4(slabInv[1]), splat4(slabInv[2])};
+    const Float4 loStart[3] = {splat4(slabLoStart[0]), splat4(slabLoStart[1]),
+                               splat4(slabLoStart[2])};
+    const Float4 hiStart[3] = {splat4(slabHiStart[0]), splat4(slabHiStart[1]),
+                               splat4(slabHiStart[2])};
     rejectGroups(l, first, end, out, [&](const CellGroup& e) {
       const Float4 nx = load4(e.nx), ny = load4(e.ny), nz = load4(e.nz), d = load4(e.offset);
       const Float4 sp = nx * pa[0] + ny * pa[1] + nz * pa[2] - d;
       const Float4 sq = nx * pb[0] + ny * pb[1] + nz * pb[2] - d;
       // Both ends beyond the plane by more than the reach, on the same side.
       const Mask4 beyond = ((sp > reach) & (sq > reach)) | ((sp < -reach) & (sq < -reach));
-      const Mask4 apart = (load4(e.loX) > hi[0]) | (load4(e.hiX) < lo[0]) |
-                          (load4(e.loY) > hi[1]) | (load4(e.hiY) < lo[1]) |
-                          (load4(e.loZ) > hi[2]) | (load4(e.hiZ) < lo[2]);
-      return Mask4(beyond | apart);
+      // The segment must pass through the box grown by the reach: the part of it within each
+      // axis' slab, intersected over the three axes, must not be empty.
+      Float4 enter = {0, 0, 0, 0}, leave = {1, 1, 1, 1};
+      const Float4 lo[3] = {load4(e.loX), load4(e.loY), load4(e.loZ)};
+      const Float4 hi[3] = {load4(e.hiX), load4(e.hiY), load4(e.hiZ)};
+      for (int k = 0; k < 3; ++k) {
+        const Float4 t0 = (lo[k] - loStart[k]) * inv[k];
+        const Float4 t1 = (hi[k] - hiStart[k]) * inv[k];
+        enter = larger4(enter, smaller4(t0, t1));
+        leave = smaller4(leave, larger4(t0, t1));
+      }
+      return Mask4(beyond | (enter > leave));
     });
   }
   void fetchSoon(uint32_t item) const {
@@ -324,7 +360,10 @@ struct CapsuleTests {
   double r, reach;
   CapsuleBoxCull boxCull;
   float ax, ay, az, bx, by, bz;
-  float reachF, qloX, qloY, qloZ, qhiX, qhiY, qhiZ;
+  float reachF;
+  // The segment's slab test in floats: 1 / (b - a) per axis, and a grown by the reach on
+  // either side, so a box's slab is entered at (lo - slabLoStart) * slabInv.
+  float slabInv[3], slabLoStart[3], slabHiStart[3];
 };
 
 // Rows of cells a query reads, taken a few at a time: the memory of all of them (their slot
@@ -498,7 +537,7 @@ PolyHitList queryCapsule(const CollisionData& data, int frame, Vec3 a, Vec3 b, f
                    DVec3{reach, reach, reach};
   if (boxesMiss(data, lo, hi)) return PolyHitList{0, nullptr};
   beginQuery(data);
-  const CapsuleTests tests(data, a, b, r, reach, lo, hi);
+  const CapsuleTests tests(data, a, b, r, reach);
   RowBatch<CapsuleTests> rows(data, frame, tests);
   forEachCapsuleRow(data, p, q, reach,
                     [&](int y, int z, int x0, int x1) { rows.add(y, z, x0, x1); });

@@ -123,13 +123,11 @@ struct CollisionData {
   // Per-query scratch, reused so a query allocates nothing but its result. An item whose
   // mark equals the current stamp was already looked at by this query. Single-threaded.
   mutable LargeArray<uint32_t> mark;
-  // The candidates of a few rows of cells along x: room for the two longest rows.
+  // The candidates of a few rows of cells along x: room for the two longest rows, and for
+  // the three extra entries a group's four lanes write past the last candidate.
   mutable std::vector<uint32_t> keepScratch;
   // The items of the kept candidates, beside their entries (same room).
   mutable std::vector<uint32_t> itemScratch;
-  // Words, not bytes, so that one vector step of four floats fills one vector of answers;
-  // one run of the longest row, read in whole groups.
-  mutable std::vector<uint32_t> rejectScratch;
   mutable uint32_t stamp = 0;
   struct Found {
     uint32_t poly, item;

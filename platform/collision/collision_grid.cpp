@@ -258,7 +258,7 @@ void forEachSlot(const CollisionData& data, const CellItem& c, Visit&& visit) {
 
 // Step 3: count the entries of each slot, lay the slots out back to back, and size the
 // queries' scratch for the longest row: a query gathers the candidates of a few rows at a
-// time, in room for two of the longest, and rejects one run (part of a row) at a time.
+// time, in room for two of the longest.
 void laySlots(CollisionData& data, const std::vector<CellItem>& entry) {
   const size_t slots = 2 * size_t(data.nx) * data.ny * data.nz;
   data.slotStart.assign(slots + 1, 0);
@@ -271,10 +271,8 @@ void laySlots(CollisionData& data, const std::vector<CellItem>& entry) {
   for (size_t row = 0; row < slots; row += rowSlots) {
     longestRow = std::max(longestRow, data.slotStart[row + rowSlots] - data.slotStart[row]);
   }
-  data.keepScratch.resize(2 * size_t(longestRow));
+  data.keepScratch.resize(2 * size_t(longestRow) + kRejectGroup);
   data.itemScratch.resize(data.keepScratch.size());
-  // A run that starts inside a group reaches into one group more.
-  data.rejectScratch.resize(wholeRejectGroups(longestRow) + kRejectGroup);
 }
 
 // Step 4: fill the slots, in ascending polygon order within each, so that a query finds its

@@ -7,6 +7,10 @@
 #include <initializer_list>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/collision/closest_point_triangle.h"
 #include "platform/collision/collision_data.h"
 #include "platform/collision/hit_storage.h"
@@ -137,10 +141,10 @@ float floatSlack(const CollisionData& data, DVec3 p, DVec3 q, double radius) {
 
 // Reads list entries in three passes, over all the rows of a batch at once (so that each pass
 // is one loop over a few dozen candidates, not a few short loops per row):
-//   1. `gatherRun`: `tests.reject` marks, from the lists' float copies alone, the entries of a
-//      run that cannot touch, in vector steps; the entries not rejected are gathered without
-//      branches (their answers are unpredictable, and a mispredicted branch costs more than
-//      the arithmetic).
+//   1. `gatherRun`: `tests.gather` rejects, from the lists' float copies alone, the entries
+//      of a run that cannot touch, a group of four in one vector step, and appends the others
+//      without branches (their answers are unpredictable, and a mispredicted branch costs
+//      more than the arithmetic).
 //   2. `testCandidates`: of the gathered entries, the ones not yet seen by this query are kept
 //      and marked as seen. Rejected entries need no mark, because a rejection holds in every
 //      cell, so the marks are read only for the entries that passed.
@@ -150,16 +154,7 @@ size_t gatherRun(const CollisionData& data, size_t begin, size_t end, const Test
                  size_t passed) {
   data.lastQuery.itemsRead += uint32_t(end - begin);
   if (begin == end) return passed;
-  uint32_t* rejected = data.rejectScratch.data();
-  uint32_t* keep = data.keepScratch.data();
-  // Whole groups from the one holding `begin`: rejected[j] answers entry first + j.
-  const size_t first = begin / kRejectGroup * kRejectGroup;
-  tests.reject(data.items, first, end, rejected);
-  for (size_t i = begin; i < end; ++i) {
-    keep[passed] = uint32_t(i);
-    passed += size_t(!rejected[i - first]);
-  }
-  return passed;
+  return tests.gather(data.items, begin, end, data.keepScratch.data(), passed);
 }
 
 template <typename Tests>
@@ -229,17 +224,60 @@ Float4 magnitude4(Float4 v) {
   return reinterpret_cast<Float4>(reinterpret_cast<Mask4>(v) & noSign);
 }
 
-// Runs `test(group)` over the groups holding entries first .. end - 1 (first at the start of
-// a group), writing its four answers (nonzero: rejected) to out.
-template <typename Test>
-void rejectGroups(const CellLists& l, size_t first, size_t end, uint32_t* __restrict out,
-                  Test&& test) {
-  const CellGroup* g = l.groups.data() + first / kRejectGroup;
-  const size_t groups = wholeRejectGroups(end - first) / kRejectGroup;
-  for (size_t n = 0; n < groups; ++n, out += kRejectGroup) {
-    const Mask4 answer = test(g[n]);
-    std::memcpy(out, &answer, sizeof answer);
+// One bit per lane of a mask (bit k set: lane k all ones).
+unsigned laneBits(Mask4 m) {
+#if defined(__SSE2__)
+  __m128 f;
+  std::memcpy(&f, &m, sizeof f);
+  return unsigned(_mm_movemask_ps(f));
+#else
+  return unsigned((m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8));
+#endif
+}
+
+// For each set of taken lanes (bit k: lane k), those lanes in order, then filler; and how
+// many there are. A group's taken entries are appended with one store of four words.
+struct TakenLanes {
+  alignas(16) int32_t lanes[16][kRejectGroup];
+  uint32_t count[16];
+};
+
+constexpr TakenLanes makeTakenLanes() {
+  TakenLanes t{};
+  for (unsigned bits = 0; bits < 16; ++bits) {
+    unsigned n = 0;
+    for (unsigned k = 0; k < kRejectGroup; ++k) {
+      if (bits >> k & 1) t.lanes[bits][n++] = int32_t(k);
+    }
+    t.count[bits] = n;
   }
+  return t;
+}
+
+constexpr TakenLanes kTakenLanes = makeTakenLanes();
+
+// Runs `rejects(group)` (all ones in a lane: that entry cannot touch) over the groups holding
+// entries begin .. end - 1 and appends the numbers of the entries it keeps to keep[passed..];
+// returns the new count. Each group stores four words, so keep has room for three more
+// than the entries kept.
+template <typename Rejects>
+size_t gatherGroups(const CellLists& l, size_t begin, size_t end, uint32_t* __restrict keep,
+                    size_t passed, Rejects&& rejects) {
+  size_t base = begin / kRejectGroup * kRejectGroup;
+  const CellGroup* g = l.groups.data() + base / kRejectGroup;
+  // The lanes of the first group before `begin` belong to another run.
+  unsigned window = (0xfu << (begin - base)) & 0xfu;
+  for (; base < end; base += kRejectGroup, ++g, window = 0xfu) {
+    // The lanes of the last group past `end` too.
+    if (end - base < kRejectGroup) window &= (1u << (end - base)) - 1;
+    const unsigned taken = ~laneBits(rejects(*g)) & window;
+    Int4 lanes;
+    std::memcpy(&lanes, kTakenLanes.lanes[taken], sizeof lanes);
+    const Int4 at = Int4{int32_t(base), int32_t(base), int32_t(base), int32_t(base)} + lanes;
+    std::memcpy(keep + passed, &at, sizeof at);
+    passed += kTakenLanes.count[taken];
+  }
+  return passed;
 }
 
 // The sphere's tests: the sphere must reach the triangle's plane and its box (in floats,
@@ -251,11 +289,11 @@ struct SphereTests {
     reachSqF = reachF * reachF;
   }
 
-  [[gnu::always_inline]] void reject(const CellLists& l, size_t first, size_t end,
-                                     uint32_t* __restrict out) const {
+  [[gnu::always_inline]] size_t gather(const CellLists& l, size_t begin, size_t end,
+                                       uint32_t* __restrict keep, size_t passed) const {
     const Float4 x = splat4(cx), y = splat4(cy), z = splat4(cz);
     const Float4 reach = splat4(reachF), reachSq = splat4(reachSqF);
-    rejectGroups(l, first, end, out, [&](const CellGroup& e) {
+    return gatherGroups(l, begin, end, keep, passed, [&](const CellGroup& e) {
       const Float4 plane = load4(e.nx) * x + load4(e.ny) * y + load4(e.nz) * z - load4(e.offset);
       // The gap to the box along each axis (0 inside its slab; at most one side is positive).
       const Float4 zero = {0, 0, 0, 0};
@@ -307,8 +345,8 @@ struct CapsuleTests {
     }
   }
 
-  [[gnu::always_inline]] void reject(const CellLists& l, size_t first, size_t end,
-                                     uint32_t* __restrict out) const {
+  [[gnu::always_inline]] size_t gather(const CellLists& l, size_t begin, size_t end,
+                                       uint32_t* __restrict keep, size_t passed) const {
     const Float4 pa[3] = {splat4(ax), splat4(ay), splat4(az)};
     const Float4 pb[3] = {splat4(bx), splat4(by), splat4(bz)};
     const Float4 reach = splat4(reachF);
@@ -317,7 +355,7 @@ struct CapsuleTests {
                                splat4(slabLoStart[2])};
     const Float4 hiStart[3] = {splat4(slabHiStart[0]), splat4(slabHiStart[1]),
                                splat4(slabHiStart[2])};
-    rejectGroups(l, first, end, out, [&](const CellGroup& e) {
+    return gatherGroups(l, begin, end, keep, passed, [&](const CellGroup& e) {
       const Float4 nx = load4(e.nx), ny = load4(e.ny), nz = load4(e.nz), d = load4(e.offset);
       const Float4 sp = nx * pa[0] + ny * pa[1] + nz * pa[2] - d;
       const Float4 sq = nx * pb[0] + ny * pb[1] + nz * pb[2] - d;
@@ -406,7 +444,8 @@ struct RowBatch {
       const size_t leftEnd = data.slotStart[r.slot + r.x0 + 1];
       const size_t hereBegin = data.slotStart[r.slot + nx + r.x0];
       const size_t hereEnd = data.slotStart[r.slot + nx + r.x1 + 1];
-      if (passed + (leftEnd - leftBegin) + (hereEnd - hereBegin) > data.keepScratch.size()) {
+      if (passed + (leftEnd - leftBegin) + (hereEnd - hereBegin) + kRejectGroup >
+          data.keepScratch.size()) {
         testCandidates(data, passed, frame, tests);
         passed = 0;
       }

@@ -79,11 +79,6 @@ struct CellLists {
   void set(size_t i, const CellItem& item);
   const CellGroup& group(size_t i) const { return groups[i / kRejectGroup]; }
   uint32_t item(size_t i) const { return group(i).item[i % kRejectGroup]; }
-  Box box(size_t i) const {
-    const CellGroup& g = group(i);
-    const size_t k = i % kRejectGroup;
-    return Box{{g.loX[k], g.loY[k], g.loZ[k]}, {g.hiX[k], g.hiY[k], g.hiZ[k]}};
-  }
 };
 
 struct CollisionData {

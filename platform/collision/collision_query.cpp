@@ -318,11 +318,11 @@ struct SphereTests {
 
 // The capsule's tests: the capsule must not lie wholly beyond one side of the triangle's
 // plane, and the segment must pass within reach of the triangle's box (both in floats, with
-// room for their rounding); then, in doubles, the segment within reach of the box again and
-// not wholly beyond one of the triangle's sides; then the exact distance, at most the radius.
+// room for their rounding); then, in doubles, the segment not wholly beyond one of the
+// triangle's sides; then the exact distance, at most the radius.
 struct CapsuleTests {
   CapsuleTests(const CollisionData& d, Vec3 a, Vec3 b, double r, double reach)
-      : data(d), p(toDouble(a)), q(toDouble(b)), r(r), reach(reach), boxCull(p, q, reach),
+      : data(d), p(toDouble(a)), q(toDouble(b)), r(r), reach(reach),
         ax(a.x), ay(a.y), az(a.z), bx(b.x), by(b.y), bz(b.z) {
     reachF = float(reach) + floatSlack(d, p, q, r);
     const float start[3] = {a.x, a.y, a.z};
@@ -379,8 +379,7 @@ struct CapsuleTests {
     mirage::fetchSoon(&data.sides[item], sizeof(TriangleSides));
     mirage::fetchSoon(&data.records[item], sizeof(PolyHit));
   }
-  bool refine(const CellLists& l, size_t i, uint32_t item) const {
-    if (!boxCull.reaches(l.box(i))) return false;
+  bool refine(const CellLists&, size_t, uint32_t item) const {
     // The segment wholly beyond one side of the triangle, farther than the radius, is
     // farther than the radius from the triangle.
     const TriangleSides& s = data.sides[item];
@@ -396,7 +395,6 @@ struct CapsuleTests {
   const CollisionData& data;
   DVec3 p, q;
   double r, reach;
-  CapsuleBoxCull boxCull;
   float ax, ay, az, bx, by, bz;
   float reachF;
   // The segment's slab test in floats: 1 / (b - a) per axis, and a grown by the reach on

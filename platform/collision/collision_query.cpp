@@ -157,17 +157,28 @@ size_t gatherRun(const CollisionData& data, size_t begin, size_t end, const Test
   return tests.gather(data.items, begin, end, data.keepScratch.data(), passed);
 }
 
+// The items of candidates keep[from .. to), beside them, with their marks and terms asked
+// for: done row by row, so that on a large stage those cache misses overlap with the reading
+// of the next rows' lists.
 template <typename Tests>
-void testCandidates(const CollisionData& data, size_t passed, int frame, const Tests& tests) {
-  uint32_t* keep = data.keepScratch.data();
+void lookUpItems(const CollisionData& data, size_t from, size_t to, const Tests& tests) {
+  const uint32_t* keep = data.keepScratch.data();
   uint32_t* items = data.itemScratch.data();
-  uint32_t* mark = data.mark.data();
-  for (size_t k = 0; k < passed; ++k) {
+  const uint32_t* mark = data.mark.data();
+  for (size_t k = from; k < to; ++k) {
     const uint32_t t = data.items.item(keep[k]);
     items[k] = t;
     __builtin_prefetch(&mark[t]);
     tests.fetchSoon(t);
   }
+}
+
+// The candidates keep[0 .. passed), their items already looked up.
+template <typename Tests>
+void testCandidates(const CollisionData& data, size_t passed, int frame, const Tests& tests) {
+  uint32_t* keep = data.keepScratch.data();
+  uint32_t* items = data.itemScratch.data();
+  uint32_t* mark = data.mark.data();
   const uint32_t stamp = data.stamp;
   size_t kept = 0;
   for (size_t k = 0; k < passed; ++k) {
@@ -435,7 +446,7 @@ struct RowBatch {
     }
     // The candidates of as many rows as the scratch holds (at least one row: it is sized for
     // the two longest), then their tests.
-    size_t passed = 0;
+    size_t passed = 0, looked = 0;
     for (size_t i = 0; i < count; ++i) {
       const Row& r = rows[i];
       const size_t leftBegin = data.slotStart[r.slot + r.x0];
@@ -445,10 +456,12 @@ struct RowBatch {
       if (passed + (leftEnd - leftBegin) + (hereEnd - hereBegin) + kRejectGroup >
           data.keepScratch.size()) {
         testCandidates(data, passed, frame, tests);
-        passed = 0;
+        passed = looked = 0;
       }
       passed = gatherRun(data, leftBegin, leftEnd, tests, passed);
       passed = gatherRun(data, hereBegin, hereEnd, tests, passed);
+      lookUpItems(data, looked, passed, tests);
+      looked = passed;
     }
     testCandidates(data, passed, frame, tests);
     count = 0;

@@ -1,6 +1,6 @@
 // The page's layout: the picture as large as the window (or the display, in full screen) lets
-// it be with 4:3 kept, the full-screen button and key (F), and the help behind its button on
-// small screens. The canvas's size in CSS pixels is set here; whoever draws reads it back
+// it be with 4:3 kept, the full-screen button and key (F), and the help behind its button. The
+// canvas's size in CSS pixels is set here; whoever draws reads it back
 // (clientWidth, clientHeight) when the window's 'resize' comes.
 (function () {
   'use strict';

@@ -58,6 +58,8 @@ const risesAbove = (page, y) => page.waitForFunction(
 
 const noSideScroll = (page) => page.evaluate(() =>
   document.documentElement.scrollWidth <= document.documentElement.clientWidth);
+const noDownScroll = (page) => page.evaluate(() =>
+  document.documentElement.scrollHeight <= document.documentElement.clientHeight);
 
 describe('the page on screens of every size', () => {
   const opened = web.browserAndServer();
@@ -70,6 +72,7 @@ describe('the page on screens of every size', () => {
     await page.goto(opened.server.url);
     await web.waitFrames(page, 5);
     assert.ok(await noSideScroll(page), 'the page scrolls sideways on a phone');
+    assert.ok(await noDownScroll(page), 'the page scrolls down on a phone');
     assert.equal(await page.$eval('#touch', (e) => e.hidden), false);
     assert.equal(await page.$eval('#help', (e) => getComputedStyle(e).display), 'none');
     await page.click('#help-button');
@@ -134,7 +137,7 @@ describe('the page on screens of every size', () => {
     await page.close();
   });
 
-  test('from a 360 px phone to 4K, the picture fills the window with 4:3 kept and nothing scrolls sideways', async () => {
+  test('from a 360 px phone to 4K, the picture fills the window with 4:3 kept and nothing scrolls', async () => {
     const page = await opened.browser.newPage();
     for (const size of [
       { width: 360, height: 640, isMobile: true, hasTouch: true },
@@ -148,6 +151,11 @@ describe('the page on screens of every size', () => {
       await page.waitForFunction(() => document.getElementById('status').textContent !== 'Loading the game...');
       const label = `${size.width} x ${size.height}`;
       assert.ok(await noSideScroll(page), `${label}: the page scrolls sideways`);
+      // Only a phone on its side lets the status line go below the fold.
+      if (size.width <= size.height || size.height >= 500)
+        assert.ok(await noDownScroll(page), `${label}: the page scrolls down`);
+      assert.equal(await page.$eval('#help', (e) => getComputedStyle(e).display), 'none', `${label}: the help is open`);
+      assert.notEqual(await page.$eval('#help-button', (e) => getComputedStyle(e).display), 'none', `${label}: no Help button`);
       const canvas = await box(page, '#canvas');
       assert.equal(canvas.width * 3, canvas.height * 4, `${label}: the picture is ${canvas.width} x ${canvas.height}`);
       const { room, statusBottom, innerHeight } = await page.evaluate(() => ({

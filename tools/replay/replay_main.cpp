@@ -1,5 +1,6 @@
 // mirage-replay: runs the real game loop on the script device for a fixed number of frames,
 // with scripted input and a fixed random seed, and writes a per-frame trace and captures.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -77,6 +78,14 @@ int main(int argc, char** argv) {
     if (frame > options.frames) {
       mirage::scriptRequestQuit();
       return;
+    }
+    // A run that captures rasterises only the frames it captures: a frame's picture is made
+    // from that frame's state alone, which is the same drawn or not, and on a software
+    // renderer the pictures are nearly all of the time.
+    if (options.draw && !options.captures.empty()) {
+      mirage::platformOptions().rasterising =
+          std::any_of(options.captures.begin(), options.captures.end(),
+                      [frame](const replay::Capture& c) { return c.frame == frame; });
     }
     while (span < spans.size() && spanFrames >= spans[span].count) {
       ++span;

@@ -81,28 +81,23 @@ TEST_F(DepthOrder, TheGamesFrameIsTheSameFromEyesAllOverTheYard) {
 
   // Targets on the floors and ledges of the whole yard, eyes around them at the orbit's
   // distances and pitches (a fixed sequence, the same every run).
-  uint32_t seed = 12345;
-  auto next = [&seed](float low, float high) {
-    seed = seed * 1664525u + 1013904223u;
-    return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
-  };
+  FixedSequence numbers{12345};
   constexpr int kViews = 40;
   int ordered = 0;
   const uint64_t leftOutBefore = mirage::drawCounts().piecesOutsideView;
   const uint64_t narrowedBefore = mirage::drawCounts().trianglesNarrowed;
   const uint64_t glowingBefore = mirage::drawCounts().glowingParts;
   for (int view = 0; view < kViews; ++view) {
-    const Vec3 feet{next(-7800, 7800), 0, next(-7800, 7800)};
+    const Vec3 feet{numbers.next(-7800, 7800), 0, numbers.next(-7800, 7800)};
     for (int i = 0; i <= WandererCount; ++i) {
-      const Vec3 spot{feet.x + 300.0f * static_cast<float>(i % 3) - 300, 0, feet.z + 250.0f * static_cast<float>(i / 3)};
+      const Vec3 spot = groupSpot(feet, i);
       ActorInit(actors[i], spot);
       setModelPosition(actors[i]->model, spot);
     }
-    const float yaw = next(0, 6.2831853f), pitch = next(-0.3f, 0.97f), reach = next(300, 1600);
-    gGame.camTarget = Vec3{feet.x, next(400, 2800), feet.z};
-    gGame.camEye = Vec3{gGame.camTarget.x + reach * MathCosF(pitch) * MathSinF(yaw),
-                        gGame.camTarget.y + reach * MathSinF(pitch),
-                        gGame.camTarget.z + reach * MathCosF(pitch) * MathCosF(yaw)};
+    const float yaw = numbers.next(0, 6.2831853f), pitch = numbers.next(-0.3f, 0.97f),
+                reach = numbers.next(300, 1600);
+    gGame.camTarget = Vec3{feet.x, numbers.next(400, 2800), feet.z};
+    gGame.camEye = orbitEye(gGame.camTarget, yaw, pitch, reach);
     SCOPED_TRACE("view " + std::to_string(view));
     const FramePictures own = drawFrame(false);
     const uint64_t before = nearestFirstDraws();

@@ -302,6 +302,16 @@ void loadGameAssets() {
   setupCollision(gGame.stageModel, -1, 32, 8, 32);
 }
 
+Vec3 groupSpot(Vec3 feet, int character) {
+  return Vec3{feet.x + 300.0f * static_cast<float>(character % 3) - 300, 0,
+              feet.z + 250.0f * static_cast<float>(character / 3)};
+}
+
+Vec3 orbitEye(Vec3 target, float yaw, float pitch, float reach) {
+  return Vec3{target.x + reach * MathCosF(pitch) * MathSinF(yaw), target.y + reach * MathSinF(pitch),
+              target.z + reach * MathCosF(pitch) * MathCosF(yaw)};
+}
+
 FramePictures drawGameFrame() {
   setDrawTarget(DrawTargetBackBuffer);
   clearTarget(nullptr);

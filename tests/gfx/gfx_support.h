@@ -89,6 +89,19 @@ struct FramePictures {
 };
 FramePictures drawGameFrame();
 
+// The views the game-frame comparisons draw: a fixed sequence of numbers (the same every run,
+// from its seed), the five characters' spots in a group around a point of the yard, and the
+// orbit camera's eye at a yaw, pitch and reach from the point it follows.
+struct FixedSequence {
+  uint32_t seed;
+  float next(float low, float high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
+  }
+};
+Vec3 groupSpot(Vec3 feet, int character);
+Vec3 orbitEye(Vec3 target, float yaw, float pitch, float reach);
+
 class GfxTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -166,28 +166,23 @@ TEST_F(ModelArea, TheGamesScreenIsTheSameWithTheCamoPictureDrawnWhereRead) {
     mirage::drawSavings().modelsWithinArea = withinArea;
     return drawGameFrame();
   };
-  uint32_t seed = 2024;
-  auto next = [&seed](float low, float high) {
-    seed = seed * 1664525u + 1013904223u;
-    return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
-  };
+  FixedSequence numbers{2024};
   constexpr int kViews = 40;
   int narrower = 0;
   for (int view = 0; view < kViews; ++view) {
-    const Vec3 feet{next(-7800, 7800), 0, next(-7800, 7800)};
+    const Vec3 feet{numbers.next(-7800, 7800), 0, numbers.next(-7800, 7800)};
     for (int i = 0; i <= WandererCount; ++i) {
-      const Vec3 spot{feet.x + 300.0f * static_cast<float>(i % 3) - 300, 0, feet.z + 250.0f * static_cast<float>(i / 3)};
+      const Vec3 spot = groupSpot(feet, i);
       ActorInit(actors[i], spot);
       setModelPosition(actors[i]->model, spot);
-      setModelRotation(actors[i]->model, Vec3{0, next(0, 6.2831853f), 0});
+      setModelRotation(actors[i]->model, Vec3{0, numbers.next(0, 6.2831853f), 0});
       ActorAnimStep(actors[i]);
     }
     // Near eyes put the characters across the picture's edges and around the eye.
-    const float yaw = next(0, 6.2831853f), pitch = next(-0.3f, 0.97f), reach = next(150, 1600);
-    gGame.camTarget = Vec3{feet.x, next(100, 1200), feet.z};
-    gGame.camEye = Vec3{gGame.camTarget.x + reach * MathCosF(pitch) * MathSinF(yaw),
-                        gGame.camTarget.y + reach * MathSinF(pitch),
-                        gGame.camTarget.z + reach * MathCosF(pitch) * MathCosF(yaw)};
+    const float yaw = numbers.next(0, 6.2831853f), pitch = numbers.next(-0.3f, 0.97f),
+                reach = numbers.next(150, 1600);
+    gGame.camTarget = Vec3{feet.x, numbers.next(100, 1200), feet.z};
+    gGame.camEye = orbitEye(gGame.camTarget, yaw, pitch, reach);
     SCOPED_TRACE("view " + std::to_string(view));
     const FramePictures all = drawFrame(false);
     const FramePictures read = drawFrame(true);
